@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/paymentcomponent.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace vtl {
+
+inline const QString kComponentFileName = QStringLiteral("VTLWIN32.ocx");
+
+// Why the component could not be created: a number and a description for the clerk.
+struct ComponentError
+{
+    int number = 0;
+    QString description;
+};
+
+enum ComponentErrorNumber {
+    ComponentFileMissing = 1,
+    ComponentNotLoadable = 2,
+    ComponentEntryMissing = 3,
+    ComponentVersionMismatch = 4,
+    ComponentCreationFailed = 5,
+};
+
+// Loads the payment component from the first folder of `folders` that holds
+// VTLWIN32.ocx. The library stays loaded for the life of the process.
+class ComponentLoader
+{
+public:
+    // The folder of the executable, then the installed plug-in folder; never the
+    // working folder, which a clerk's files live in.
+    static QStringList defaultFolders();
+
+    explicit ComponentLoader(QStringList folders = defaultFolders()) : m_folders(std::move(folders)) {}
+
+    std::unique_ptr<PaymentComponent> create(ComponentError *error) const;
+
+private:
+    QStringList m_folders;
+};
+
+} // namespace vtl

@@ -1,0 +1,150 @@
+#include "settings/settingsfile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vtl::settingsfile {
+
+namespace {
+
+// Windows-1252 differs from Latin-1 only in 0x80-0x9F.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QString decodeCp1252(const QByteArray &bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    for (const char byte : bytes) {
+        const auto code = static_cast<unsigned char>(byte);
+        text.append(code >= 0x80 && code < 0xA0 ? QChar(kCp1252High[code - 0x80]) : QChar(char16_t(code)));
+    }
+    return text;
+}
+
+void syncDirectory(const QString &dirPath)
+{
+    const QByteArray native = QFile::encodeName(dirPath);
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+mode_t toMode(QFileDevice::Permissions permissions)
+{
+    mode_t mode = 0;
+    if (permissions & QFileDevice::ReadOwner) mode |= S_IRUSR;
+    if (permissions & QFileDevice::WriteOwner) mode |= S_IWUSR;
+    if (permissions & QFileDevice::ReadGroup) mode |= S_IRGRP;
+    if (permissions & QFileDevice::WriteGroup) mode |= S_IWGRP;
+    if (permissions & QFileDevice::ReadOther) mode |= S_IROTH;
+    if (permissions & QFileDevice::WriteOther) mode |= S_IWOTH;
+    return mode;
+}
+
+} // namespace
+
+QString decode(const QByteArray &bytes)
+{
+    QByteArrayView view(bytes);
+    if (view.startsWith("\xEF\xBB\xBF"))
+        view = view.sliced(3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(view);
+    if (!utf8.hasError())
+        return text;
+    return decodeCp1252(bytes);
+}
+
+QStringList splitLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) != u'\r')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.append(text.mid(start));
+    return lines;
+}
+
+std::optional<std::pair<QString, QString>> parseLine(const QString &line, ValueRule rule)
+{
+    const qsizetype first = line.indexOf(u'=');
+    if (first < 0)
+        return std::nullopt;
+    const QString key = line.left(first);
+    if (rule == ValueRule::RestOfLine)
+        return std::pair{key, line.mid(first + 1)};
+    const qsizetype second = line.indexOf(u'=', first + 1);
+    const qsizetype length = second < 0 ? -1 : second - first - 1;
+    return std::pair{key, line.mid(first + 1, length)};
+}
+
+void load(SettingsTable &table, const QByteArray &bytes, ValueRule rule)
+{
+    for (const QString &line : splitLines(decode(bytes))) {
+        auto entry = parseLine(line, rule);
+        if (!entry)
+            continue;
+        table.remove(entry->first);
+        table.add(entry->first, SettingsValue(entry->second));
+    }
+}
+
+QByteArray serialize(const SettingsTable &table, bool equalsAsHyphen)
+{
+    QString text;
+    for (const QString &key : table.keys()) {
+        QString value = table.find(key)->toText();
+        if (equalsAsHyphen)
+            value.replace(u'=', u'-');
+        text += key + u'=' + value + QStringLiteral("\r\n");
+    }
+    return text.toUtf8();
+}
+
+WriteResult writeAtomically(const QString &path, const QByteArray &bytes,
+                            std::optional<QFileDevice::Permissions> permissions)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {false, file.errorString()};
+    if (permissions && ::fchmod(file.handle(), toMode(*permissions)) != 0) {
+        file.cancelWriting();
+        return {false, QString::fromLocal8Bit(strerror(errno))};
+    }
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        return {false, error};
+    }
+    if (::fsync(file.handle()) != 0) {
+        const QString error = QString::fromLocal8Bit(strerror(errno));
+        file.cancelWriting();
+        return {false, error};
+    }
+    if (!file.commit())
+        return {false, file.errorString()};
+    syncDirectory(QFileInfo(path).absolutePath());
+    return {};
+}
+
+} // namespace vtl::settingsfile

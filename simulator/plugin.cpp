@@ -1,0 +1,1 @@
+// Placeholder until the simulator lands: exports nothing, so the loader reports it.

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/clock.h"
+#include "platform/printerservice.h"
+
+#include <QDateTime>
+#include <QList>
+
+namespace vtl::test {
+
+// A printing system whose printers and refusals the test sets, and which keeps every
+// job it was given.
+class FakePrinter final : public PrinterService
+{
+public:
+    struct Job
+    {
+        QString printer;
+        QString title;
+        QByteArray text;
+    };
+
+    QStringList printers{QStringLiteral("Receipt Printer"), QStringLiteral("Office")};
+    QString systemDefault = QStringLiteral("Office");
+    QString unreachable; // when set, the printing system cannot be reached
+    QString refusal;     // when set, every job is refused with this reason
+    QList<Job> jobs;
+
+    QStringList installedPrinters(QString *error) override
+    {
+        if (!unreachable.isEmpty()) {
+            if (error)
+                *error = unreachable;
+            return {};
+        }
+        return printers;
+    }
+    QString defaultPrinter() override { return unreachable.isEmpty() ? systemDefault : QString(); }
+    QString printDocument(const QString &printer, const QString &title, const QByteArray &text) override
+    {
+        if (!unreachable.isEmpty())
+            return unreachable;
+        if (!refusal.isEmpty())
+            return refusal;
+        jobs.append({printer, title, text});
+        return {};
+    }
+};
+
+class FakeClock final : public Clock
+{
+public:
+    QDateTime now{QDate(2026, 3, 7), QTime(14, 5, 9)};
+    QDate currentDate() override { return now.date(); }
+    QTime currentTime() override { return now.time(); }
+};
+
+} // namespace vtl::test
