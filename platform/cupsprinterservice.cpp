@@ -1,0 +1,85 @@
+#include "platform/cupsprinterservice.h"
+
+#include <cups/cups.h>
+
+namespace vtl {
+
+namespace {
+
+// The destinations as libcups lists them, freed when the object goes.
+class Destinations
+{
+public:
+    Destinations() : m_count(cupsGetDests2(CUPS_HTTP_DEFAULT, &m_dests)) {}
+    ~Destinations() { cupsFreeDests(m_count, m_dests); }
+    Destinations(const Destinations &) = delete;
+    Destinations &operator=(const Destinations &) = delete;
+
+    int count() const { return m_count; }
+    const cups_dest_t &at(int i) const { return m_dests[i]; }
+    const cups_dest_t *defaultDestination() const { return cupsGetDest(nullptr, nullptr, m_count, m_dests); }
+
+private:
+    cups_dest_t *m_dests = nullptr;
+    int m_count = 0;
+};
+
+bool failed(ipp_status_t status) { return status > IPP_STATUS_OK_CONFLICTING; }
+
+QString lastCupsError() { return QString::fromUtf8(cupsLastErrorString()); }
+
+} // namespace
+
+QStringList CupsPrinterService::installedPrinters(QString *error)
+{
+    const Destinations dests;
+    // An empty list is also what a scheduler without queues answers; only a failed
+    // request other than "none found" means the scheduler could not be asked.
+    if (dests.count() == 0 && failed(cupsLastError()) && cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND) {
+        if (error)
+            *error = lastCupsError();
+        return {};
+    }
+    QStringList names;
+    for (int i = 0; i < dests.count(); ++i) {
+        const cups_dest_t &dest = dests.at(i);
+        if (dest.instance == nullptr) // instances are option sets of a queue, not printers
+            names.append(QString::fromUtf8(dest.name));
+    }
+    return names;
+}
+
+QString CupsPrinterService::defaultPrinter()
+{
+    const Destinations dests;
+    const cups_dest_t *dest = dests.defaultDestination();
+    return dest ? QString::fromUtf8(dest->name) : QString();
+}
+
+QString CupsPrinterService::printDocument(const QString &printer, const QString &title, const QByteArray &text)
+{
+    const QByteArray queue = printer.toUtf8();
+    const QByteArray jobTitle = title.toUtf8();
+    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, queue.constData(), jobTitle.constData(), 0, nullptr);
+    if (job == 0)
+        return lastCupsError();
+
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, queue.constData(), job, jobTitle.constData(), CUPS_FORMAT_TEXT, 1)
+        != HTTP_STATUS_CONTINUE) {
+        const QString reason = lastCupsError();
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.constData(), job, 0);
+        return reason;
+    }
+    const bool written = cupsWriteRequestData(CUPS_HTTP_DEFAULT, text.constData(), static_cast<size_t>(text.size()))
+                         == HTTP_STATUS_CONTINUE;
+    // Finishing also reads the scheduler's answer, which names the reason of a failed write.
+    const ipp_status_t finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.constData());
+    if (!written || failed(finished)) {
+        const QString reason = lastCupsError();
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.constData(), job, 0);
+        return reason.isEmpty() ? QStringLiteral("the document could not be sent") : reason;
+    }
+    return QString();
+}
+
+} // namespace vtl

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace vtl {
+
+class PrinterService;
+class SettingsTable;
+
+// Prints the last transaction record on the receipt printer, one job per document.
+class ReceiptPrinter
+{
+public:
+    explicit ReceiptPrinter(PrinterService &service);
+
+    // Makes the first installed printer whose device name equals `printerName` exactly
+    // (letter case included) the current printer. When none does, the current printer
+    // stays as it was and the result is false.
+    bool SelectPrinter(const QString &printerName);
+
+    // The printer chosen last, or the system's default printer until one was chosen.
+    QString currentPrinter() const;
+
+    // Selects the printer named by DefaultPrinter and prints every copy of the
+    // receipt, each document as one job titled "Receipt". Returns "" on success, else
+    // one message for the clerk with the reason; the record is left as it was, so the
+    // receipt can be reprinted later.
+    QString PrintReceipt(SettingsTable &receiptHeaderFooter, SettingsTable &lastReceipt);
+
+private:
+    bool selectPrinter(const QString &printerName, QString *error, bool *anyInstalled);
+
+    PrinterService &m_service;
+    std::optional<QString> m_chosen;
+};
+
+} // namespace vtl

@@ -1,0 +1,202 @@
+#include "receipt/receipttext.h"
+
+#include "settings/numberformat.h"
+#include "settings/settingstable.h"
+
+#include <optional>
+
+namespace vtl {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// A setting or record value as a number by the regional rules; nullopt when it is none.
+std::optional<double> numberIn(const SettingsValue &value, const QLocale &locale)
+{
+    if (value.isEmpty())
+        return std::nullopt;
+    if (value.isText())
+        return parseAmount(value.toText(), locale);
+    return value.toDouble();
+}
+
+bool isGiftType(const QString &type)
+{
+    return type == u"GiftBalance" || type == u"GiftRedeem" || type == u"GiftRedeemMax" || type == u"GiftAddValue";
+}
+
+// A count setting: the number as written and the count it rounds to (halves to even).
+struct CountSetting
+{
+    double number = 0.0;
+    qint16 count = 0;
+};
+
+std::optional<CountSetting> readCount(SettingsTable &table, const QString &key, const QLocale &locale,
+                                      QString *error)
+{
+    const SettingsValue value = table.get(key);
+    const double number = numberIn(value, locale).value_or(0.0);
+    const auto count = roundToInt16(number);
+    if (!count) {
+        *error = QStringLiteral("The receipt was not printed: the setting %1 is \"%2\", but it must be a "
+                                "whole number from -32768 to 32767.")
+                     .arg(key, value.toText());
+        return std::nullopt;
+    }
+    return CountSetting{number, *count};
+}
+
+class CopyWriter
+{
+public:
+    CopyWriter(SettingsTable &settings, SettingsTable &record, const QLocale &locale)
+        : m_settings(settings), m_record(record), m_locale(locale)
+    {
+    }
+
+    void writeCopy(qint16 spacesAtBottom);
+    void writeCutLine()
+    {
+        line(QStringLiteral(" ") + kCrLf + kCrLf);
+        line(QStringLiteral("____________Cut Here______________") + kCrLf + kCrLf);
+    }
+    QByteArray takeDocument() { return std::exchange(m_document, {}); }
+    bool hasOpenDocument() const { return !m_document.isEmpty(); }
+
+private:
+    QString setting(const char *key) { return m_settings.text(QString::fromLatin1(key)); }
+    QString record(const char *key) { return m_record.text(QString::fromLatin1(key)); }
+    bool flag(const char *key) { return m_settings.flag(QString::fromLatin1(key)); }
+    double numberInRecord(const char *key)
+    {
+        return numberIn(m_record.get(QString::fromLatin1(key)), m_locale).value_or(0.0);
+    }
+    double numberInSettings(const char *key)
+    {
+        return numberIn(m_settings.get(QString::fromLatin1(key)), m_locale).value_or(0.0);
+    }
+    void line(const QString &text)
+    {
+        m_document += text.toUtf8();
+        m_document += "\r\n";
+    }
+    QString suggestedTips();
+
+    SettingsTable &m_settings;
+    SettingsTable &m_record;
+    const QLocale &m_locale;
+    QByteArray m_document;
+};
+
+void CopyWriter::writeCopy(qint16 spacesAtBottom)
+{
+    line(setting("StringHeader1"));
+    line(setting("StringHeader2"));
+    line(setting("StringHeader3"));
+    line(setting("StringHeader4"));
+    if (!record("SavedCashier").isEmpty())
+        line(kCrLf + QStringLiteral("Cashier: ") + record("SavedCashier") + u' ');
+    if (!record("SavedReceiptNo").isEmpty())
+        line(QStringLiteral("Receipt No.: ") + record("SavedReceiptNo"));
+    if (!record("SavedTransID").isEmpty())
+        line(QStringLiteral("Trans No.: ") + record("SavedTransID"));
+    line(kCrLf + QStringLiteral("Date: ") + record("SavedDate") + kCrLf);
+    line(QStringLiteral("Acct: ") + record("SavedMaskedAccount"));
+    line(QStringLiteral("CardType: ") + record("SavedAccountCardType"));
+    line(QStringLiteral("Transaction Type: ") + record("SavedTransactionType"));
+    line(QStringLiteral("Approval Code: ") + record("SavedApprovalNumberResult") + kCrLf);
+
+    const bool tipLine = flag("PrintTipLine");
+    const QString type = record("SavedTransactionType");
+    if (type != u"GiftBalance") {
+        const QString label = tipLine ? QStringLiteral("                           Amount: $")
+                                      : QStringLiteral("                            Total: $");
+        line(label + record("SavedAmountTotal") + kCrLf + kCrLf);
+    }
+    if (isGiftType(type))
+        line(QStringLiteral("           Gift Card Balance: $") + record("SavedAmountBalance") + kCrLf + kCrLf);
+    if (tipLine && (type == u"CreditSale" || type == u"CreditReturn")) {
+        line(QStringLiteral("                      Tip: $   _________________") + kCrLf + kCrLf);
+        line(QStringLiteral("                    Total: $   _________________") + kCrLf);
+        if (flag("PrintSuggestedTips"))
+            line(suggestedTips());
+    }
+    if (type == u"CreditReturn" || type == u"DebitReturn") {
+        line(QStringLiteral(" MERCHANT AGREES TO REFUND "));
+        line(QStringLiteral("ABOVE TOTAL AMOUNT ACCORDING"));
+        line(QStringLiteral("   TO MERCHANT AGREEMENT") + kCrLf + kCrLf);
+    } else if (type == u"CreditSale" || type == u"CreditAuth" || type == u"DebitSale") {
+        line(QStringLiteral("       I AGREE TO PAY ABOVE"));
+        line(QStringLiteral("    TOTAL AMOUNT ACCORDING"));
+        line(QStringLiteral("   TO CARD ISSUER AGREEMENT") + kCrLf + kCrLf);
+    }
+    if (type == u"CreditSale" || type == u"CreditAuth")
+        line(QStringLiteral("X__________________________________") + kCrLf);
+    line(record("SavedBillingName") + kCrLf);
+    line(setting("StringFooter1"));
+    line(setting("StringFooter2"));
+    line(setting("StringFooter3"));
+    for (qint16 left = spacesAtBottom; left > 0; --left)
+        line(setting("CharacterToUseAtBottom") + kCrLf);
+}
+
+QString CopyWriter::suggestedTips()
+{
+    QString text;
+    for (const char *key : {"Tip1", "Tip2", "Tip3"}) {
+        const QString percentText = setting(key);
+        // A record that holds no transaction yet has no amount: its tips count from 0.
+        const QString amount = suggestedTip(numberInSettings(key), numberInRecord("SavedAmountTotal"), m_locale);
+        text += percentText + QStringLiteral("%=") + amount + QStringLiteral("  ");
+    }
+    return text + kCrLf;
+}
+
+} // namespace
+
+QString suggestedTip(double percent, double total, const QLocale &locale)
+{
+    // Computed step by step in this order so that the rounding matches the printed
+    // receipts the clerks know.
+    double tip = percent * total;
+    tip = tip * 0.01;
+    tip = tip + total;
+    return formatCurrency(tip, locale);
+}
+
+ReceiptRun buildReceiptRun(SettingsTable &receiptHeaderFooter, SettingsTable &lastReceipt, const QLocale &locale)
+{
+    ReceiptRun run;
+    const auto copies = readCount(receiptHeaderFooter, QStringLiteral("IntCopiesToPrint"), locale, &run.error);
+    if (!copies)
+        return run;
+    const auto spaces = readCount(receiptHeaderFooter, QStringLiteral("NumberOfSpacesAtBottom"), locale, &run.error);
+    if (!spaces)
+        return run;
+
+    CopyWriter writer(receiptHeaderFooter, lastReceipt, locale);
+    int pairPosition = 1;
+    for (qint16 copiesLeft = copies->count; copiesLeft > 0; --copiesLeft, ++pairPosition) {
+        writer.writeCopy(spaces->count);
+        // Two to a page only when the setting itself asks for two or more copies: 1.5
+        // rounds to two copies, each on its own page.
+        const bool twoPerPage = receiptHeaderFooter.flag(QStringLiteral("Print2PerPage")) && !(copies->number < 2);
+        if (!twoPerPage) {
+            run.documents.append(writer.takeDocument());
+        } else if (pairPosition == 1) {
+            writer.writeCutLine();
+        } else {
+            run.documents.append(writer.takeDocument());
+            pairPosition = 0;
+        }
+    }
+    // An odd count two to a page ends on the first copy of a pair: its page goes out
+    // now rather than waiting for the next receipt.
+    if (writer.hasOpenDocument())
+        run.documents.append(writer.takeDocument());
+    return run;
+}
+
+} // namespace vtl

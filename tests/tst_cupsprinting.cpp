@@ -1,0 +1,112 @@
+#include "platform/cupsprinterservice.h"
+#include "receipt/receiptprinter.h"
+#include "settings/settingsfiles.h"
+#include "tests/support/privatecups.h"
+#include "tests/support/receiptsamples.h"
+
+#include <QTest>
+
+using namespace vtl;
+using vtl::test::PrivateCups;
+
+// Receipts through a real CUPS scheduler of the test's own, to a queue whose device
+// keeps the bytes it is sent.
+class TestCupsPrinting : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void readsThePrintersOfTheScheduler();
+    void creditSaleArrivesByteForByte();
+    void twoCopiesArriveAsTwoJobs();
+    void unknownQueueIsRefused();
+
+private:
+    PrivateCups m_cups;
+};
+
+void TestCupsPrinting::initTestCase()
+{
+    if (!PrivateCups::available())
+        QSKIP("cupsd is not installed");
+    const QString error = m_cups.start();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+}
+
+void TestCupsPrinting::cleanupTestCase()
+{
+    m_cups.stop();
+}
+
+void TestCupsPrinting::init()
+{
+    m_cups.clearReceived();
+}
+
+void TestCupsPrinting::readsThePrintersOfTheScheduler()
+{
+    QVERIFY2(m_cups.runClient(QStringLiteral("lpadmin"), {QStringLiteral("-p"), QStringLiteral("Another_Queue"),
+                                                          QStringLiteral("-v"), QStringLiteral("socket://127.0.0.1:9")})
+                 .isEmpty(),
+             "second queue");
+    CupsPrinterService service;
+    QString error;
+    QCOMPARE(service.installedPrinters(&error),
+             (QStringList{QStringLiteral("Another_Queue"), PrivateCups::kQueue}));
+    QVERIFY(error.isEmpty());
+    QCOMPARE(service.defaultPrinter(), PrivateCups::kQueue);
+
+    ReceiptPrinter printer(service);
+    QCOMPARE(printer.currentPrinter(), PrivateCups::kQueue);
+    QVERIFY(!printer.SelectPrinter(QStringLiteral("another_queue")));
+    QVERIFY(printer.SelectPrinter(QStringLiteral("Another_Queue")));
+    QCOMPARE(printer.currentPrinter(), QStringLiteral("Another_Queue"));
+    QVERIFY(m_cups.runClient(QStringLiteral("lpadmin"), {QStringLiteral("-x"), QStringLiteral("Another_Queue")}).isEmpty());
+}
+
+void TestCupsPrinting::creditSaleArrivesByteForByte()
+{
+    CupsPrinterService service;
+    ReceiptPrinter printer(service);
+    SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter(); // "Receipt Printer" is no queue here
+    SettingsTable record = test::creditSaleRecord();
+
+    QCOMPARE(printer.PrintReceipt(settings, record), QString());
+    const QByteArray expected = test::creditSaleReceipt();
+    m_cups.waitForBytes(expected.size());
+    QCOMPARE(m_cups.received(), expected);
+}
+
+void TestCupsPrinting::twoCopiesArriveAsTwoJobs()
+{
+    CupsPrinterService service;
+    ReceiptPrinter printer(service);
+    SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
+    settings.set(QStringLiteral("DefaultPrinter"), PrivateCups::kQueue);
+    settings.set(QStringLiteral("IntCopiesToPrint"), QStringLiteral("2"));
+    SettingsTable record = test::creditSaleRecord();
+
+    QCOMPARE(printer.PrintReceipt(settings, record), QString());
+    const QByteArray expected = test::creditSaleReceipt() + test::creditSaleReceipt();
+    m_cups.waitForBytes(expected.size());
+    QCOMPARE(m_cups.received(), expected);
+
+    QByteArray jobs;
+    QVERIFY(m_cups.runClient(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"),
+                                                        QStringLiteral("-o"), PrivateCups::kQueue},
+                             &jobs)
+                .isEmpty());
+    QCOMPARE(jobs.count(PrivateCups::kQueue.toUtf8() + '-'), 3); // the sale of the test before, and these two
+}
+
+void TestCupsPrinting::unknownQueueIsRefused()
+{
+    CupsPrinterService service;
+    const QString reason = service.printDocument(QStringLiteral("No_Such_Queue"), QStringLiteral("Receipt"), "x\r\n");
+    QVERIFY(!reason.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestCupsPrinting)
+#include "tst_cupsprinting.moc"
