@@ -1,0 +1,324 @@
+#include "app/formmain.h"
+
+#include "app/entryfield.h"
+#include "payment/formvoid.h"
+#include "platform/fonts.h"
+#include "platform/messagebox.h"
+#include "settings/numberformat.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace vtl {
+
+namespace {
+
+const QString kRegisterMessage = QStringLiteral("Please Register VTLWIN32.ocx. Error No.");
+
+template <typename T>
+T *named(T *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+} // namespace
+
+Form_Main::Form_Main(Platform platform, QWidget *parent)
+    : QMainWindow(parent), m_session(std::move(platform))
+{
+    setObjectName(QStringLiteral("Form_Main"));
+    setWindowTitle(QStringLiteral("Vantrel Client 2"));
+    m_session.showMessage = [this](const QString &text) { showMessage(this, text); };
+    buildMenu();
+    buildControls();
+    connectKeyboardFlow();
+    applyLayout();
+}
+
+Form_Main::~Form_Main() = default;
+
+void Form_Main::buildControls()
+{
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+
+    Combo_MerchantAccountDropdown = named(new QComboBox(client), "Combo_MerchantAccountDropdown");
+    Combo_MerchantAccountDropdown->setEditable(true);
+    Combo_MerchantAccountDropdown->setEditText(QStringLiteral("Combo1"));
+    Combo_MerchantAccountDropdown->setFont(sansFont(18));
+
+    const auto label = [client](const char *name, const char *caption) {
+        return named(new QLabel(QString::fromLatin1(caption), client), name);
+    };
+    const auto field = [client](const char *name, bool selectAll) {
+        auto *edit = named(new EntryField(selectAll, client), name);
+        edit->setFont(sansFont(13.5));
+        return edit;
+    };
+    const auto button = [this, client](const char *name, const char *caption, TransactionCommand command) {
+        auto *b = named(new QPushButton(QString::fromLatin1(caption), client), name);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, command] { runCommand(command); });
+        return b;
+    };
+
+    Label_Amount = label("Label_Amount", "Amount:");
+    Text_Amount = field("Text_Amount", true);
+    Text_Amount->setText(QStringLiteral("0.00"));
+    Label_Cashier = label("Label_Cashier", "Cashier: (optional)");
+    Text_Cashier = field("Text_Cashier", true);
+    Label_ReceiptNo = label("Label_ReceiptNo", "Receipt No. (optional)");
+    Text_ReceiptNo = field("Text_ReceiptNo", true);
+    Label_VantrelCustomerNo = label("Label_VantrelCustomerNo", "Vantrel Customer No.");
+    Text_VantrelCustomerNo = field("Text_VantrelCustomerNo", false);
+
+    Command_CreditSale = button("Command_CreditSale", "Credit Sale", TransactionCommand::CreditSale);
+    Command_DebitSale = button("Command_DebitSale", "Debit Sale", TransactionCommand::DebitSale);
+    Command_ACHSale = button("Command_ACHSale", "ACH Sale", TransactionCommand::ACHSale);
+    Command_CreditReturn = button("Command_CreditReturn", "Credit Return", TransactionCommand::CreditReturn);
+    Command_DebitReturn = button("Command_DebitReturn", "Debit Return", TransactionCommand::DebitReturn);
+    Command_ACHReturn = button("Command_ACHReturn", "ACH Return", TransactionCommand::ACHReturn);
+    Command_GiftRedeem = button("Command_GiftRedeem", "Gift Redeem", TransactionCommand::GiftRedeem);
+    Command_GiftAddValue = button("Command_GiftAddValue", "Gift Add Value", TransactionCommand::GiftAddValue);
+    Command_GiftBalance = button("Command_GiftBalance", "Gift Balance", TransactionCommand::GiftBalance);
+
+    QWidget *previous = nullptr;
+    for (const QString &name : MainLayout::controlNames()) {
+        QWidget *widget = client->findChild<QWidget *>(name);
+        if (name.startsWith(u"Label_"))
+            continue;
+        if (previous)
+            setTabOrder(previous, widget);
+        previous = widget;
+    }
+    Text_Amount->setFocus();
+}
+
+void Form_Main::buildMenu()
+{
+    const auto item = [this](const char *name, const char *caption, void (Form_Main::*handler)()) {
+        QAction *action = menuBar()->addAction(QString::fromLatin1(caption));
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    Setup = item("Setup", "Setup", &Form_Main::Setup_Click);
+    Return = item("Return", "Return", &Form_Main::Return_Click);
+    ReprintReceipt = item("ReprintReceipt", "Reprint Receipt", &Form_Main::ReprintReceipt_Click);
+    VoidMenu = item("VoidMenu", "Void", &Form_Main::VoidMenu_Click);
+}
+
+void Form_Main::connectKeyboardFlow()
+{
+    connect(Text_Amount, &QLineEdit::returnPressed, this, [this] { focusForward(Text_Cashier); });
+    connect(Text_Cashier, &QLineEdit::returnPressed, this, [this] { focusForward(Text_ReceiptNo); });
+    connect(Text_ReceiptNo, &QLineEdit::returnPressed, this, [this] {
+        const bool customer = m_startupError.isEmpty()
+                              && m_session.ReceiptHeaderFooter.flag(QStringLiteral("DisplayCustomerFieldsAndButtons"));
+        focusForward(customer ? static_cast<QWidget *>(Text_VantrelCustomerNo) : Command_CreditSale);
+    });
+    connect(Text_VantrelCustomerNo, &QLineEdit::returnPressed, this, [this] { focusForward(Command_CreditSale); });
+}
+
+void Form_Main::focusForward(QWidget *target)
+{
+    // A hidden target hands the focus on to the next visible control in tab order.
+    QWidget *candidate = target;
+    for (int steps = 0; steps < 32 && candidate; ++steps) {
+        if (!candidate->isHidden() && candidate->isEnabled()) {
+            candidate->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        candidate = candidate->nextInFocusChain();
+    }
+}
+
+void Form_Main::Form_Load()
+{
+    ComponentError error;
+    if (!m_session.tillwright1(&error)) {
+        // Without a component nothing else starts: the window opens as designed.
+        m_startupError = kRegisterMessage + QString::number(error.number) + u':' + error.description;
+        show();
+        activateWindow();
+        Text_Amount->setFocus();
+        showMessage(this, m_startupError);
+        return;
+    }
+    (void)m_session.component().Result().Approved;
+    m_layout.recordDesignPositions();
+    m_layout.HeightToMoveUp = 650;
+    m_layout.HeightToMoveDown = 0;
+    LoadAndConfigureForm_Main();
+    show();
+    Text_Amount->setFocus();
+    setWindowTitle(QStringLiteral("Vantrel Client 2 v") + QStringLiteral(VTL_VERSION_TEXT));
+}
+
+void Form_Main::LoadAndConfigureForm_Main()
+{
+    m_layout.beginLayout();
+    applyLayout();
+    m_session.loadSettingsFiles();
+    m_layout.finishLayout(m_session.ReceiptHeaderFooter);
+    applyLayout();
+    SetupForAuthOnly();
+}
+
+void Form_Main::HideReturnButtons()
+{
+    m_layout.HideReturnButtons();
+    applyLayout();
+    update();
+}
+
+void Form_Main::SetupForAuthOnly()
+{
+    if (!m_session.ReceiptHeaderFooter.flag(QStringLiteral("AuthOnly")))
+        return;
+    Command_CreditSale->setText(QStringLiteral("Save CC Only"));
+    Text_Amount->setText(formatGeneral(0.05));
+}
+
+void Form_Main::Cleanup()
+{
+    Text_Amount->setText(QStringLiteral("0.00"));
+    HideReturnButtons();
+    Text_ReceiptNo->clear();
+    Text_VantrelCustomerNo->clear();
+    Text_Amount->setFocus();
+    Text_Amount->setSelection(0, Text_Amount->text().size());
+    SetupForAuthOnly();
+}
+
+void Form_Main::syncFields()
+{
+    m_session.fields = {Text_Amount->text(), Text_Cashier->text(), Text_ReceiptNo->text(),
+                        Text_VantrelCustomerNo->text()};
+}
+
+void Form_Main::SetTransFields()
+{
+    syncFields();
+    m_session.SetTransFields();
+}
+
+void Form_Main::SaveData()
+{
+    syncFields();
+    m_session.SaveData();
+}
+
+void Form_Main::PrintReceipt()
+{
+    m_session.PrintReceipt();
+}
+
+void Form_Main::CloseBatch()
+{
+    if (refuseAfterFailedStart())
+        return;
+    syncFields();
+    runCloseBatch(m_session);
+}
+
+bool Form_Main::refuseAfterFailedStart()
+{
+    if (m_startupError.isEmpty())
+        return false;
+    showMessage(this, m_startupError);
+    return true;
+}
+
+void Form_Main::runCommand(TransactionCommand command)
+{
+    if (refuseAfterFailedStart())
+        return;
+    syncFields();
+    runTransactionCommand(command, Text_Amount->text(), m_session);
+    Cleanup();
+}
+
+void Form_Main::Setup_Click()
+{
+    if (refuseAfterFailedStart())
+        return;
+    // The Setup window comes with the settings windows.
+    Text_Amount->setFocus();
+}
+
+void Form_Main::Return_Click()
+{
+    if (!m_startupError.isEmpty())
+        return; // nothing was laid out; the window stays as designed
+    m_layout.toggleReturnButtons(m_session.ReceiptHeaderFooter);
+    applyLayout();
+}
+
+void Form_Main::ReprintReceipt_Click()
+{
+    if (refuseAfterFailedStart())
+        return;
+    PrintReceipt();
+}
+
+void Form_Main::VoidMenu_Click()
+{
+    if (refuseAfterFailedStart())
+        return;
+    syncFields();
+    Form_Void window(m_session, this);
+    window.exec();
+    Text_Amount->setFocus();
+}
+
+void Form_Main::applyLayout()
+{
+    for (const QString &name : MainLayout::controlNames()) {
+        auto *widget = centralWidget()->findChild<QWidget *>(name);
+        const MainLayout::Control &control = m_layout.control(name);
+        placeInTwips(widget, control.rect);
+        widget->setVisible(control.visible);
+    }
+    applyWindowSize();
+}
+
+void Form_Main::applyWindowSize()
+{
+    // The rules give outer sizes; the widget's own size is the outer size less the
+    // frame the window system reports (none before the first show or without a
+    // window manager). The menu bar lies inside the widget.
+    const QMargins frame = isVisible() ? QMargins(geometry().left() - frameGeometry().left(),
+                                                  geometry().top() - frameGeometry().top(),
+                                                  frameGeometry().right() - geometry().right(),
+                                                  frameGeometry().bottom() - geometry().bottom())
+                                       : QMargins();
+    m_appliedFrame = frame;
+    const int menuHeight = menuBar()->sizeHint().height();
+    const int width = m_layout.outerWidth ? twipsToPixels(*m_layout.outerWidth, logicalDpiX()) - frame.left() - frame.right()
+                                          : twipsToPixels(MainLayout::kDesignClientWidth, logicalDpiX());
+    const int height = m_layout.outerHeight ? twipsToPixels(*m_layout.outerHeight, logicalDpiY()) - frame.top() - frame.bottom()
+                                            : twipsToPixels(MainLayout::kDesignClientHeight, logicalDpiY()) + menuHeight;
+    resize(width, height);
+}
+
+void Form_Main::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    applyWindowSize();
+}
+
+void Form_Main::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    const QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                         frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+    if (frame != m_appliedFrame)
+        applyWindowSize(); // the window manager has framed the window since the last sizing
+}
+
+} // namespace vtl

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "payment/transactionhost.h"
+#include "platform/clock.h"
+#include "platform/componentloader.h"
+#include "platform/printerservice.h"
+#include "receipt/receiptprinter.h"
+#include "settings/settingsfiles.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace vtl {
+
+// The main window's entry fields as they stand.
+struct EntryFields
+{
+    QString Amount;
+    QString Cashier;
+    QString ReceiptNo;
+    QString VantrelCustomerNo;
+};
+
+// The services the program runs on; tests put fakes in their place.
+struct Platform
+{
+    std::function<std::unique_ptr<PaymentComponent>(ComponentError *)> createComponent;
+    PrinterService *printer = nullptr;
+    Clock *clock = nullptr;
+};
+
+// Everything the main window owns apart from its widgets: the settings and record
+// tables, the component's setup text, the payment component and the shared procedures
+// the commands and windows call.
+class Session final : public TransactionHost
+{
+public:
+    explicit Session(Platform platform, const QDir &folder = QDir::current());
+    ~Session() override;
+
+    SettingsState state;
+    SettingsTable &ReceiptHeaderFooter = state.ReceiptHeaderFooter;
+    SettingsTable &EmailSettings = state.EmailSettings;
+    SettingsTable &LastReceipt = state.LastReceipt;
+    QString &StringSetup = state.StringSetup;
+    EntryFields fields;
+
+    // Where messages for the clerk go.
+    std::function<void(const QString &)> showMessage;
+
+    // The component, created on first use; nullptr (with the reason) when it cannot be.
+    PaymentComponent *tillwright1(ComponentError *error = nullptr);
+
+    // Loads (and where missing creates) the four files; write failures are reported.
+    void loadSettingsFiles();
+    // Rewrites a file; a failure is reported and the old file stays.
+    bool writeSetup();
+    bool writeReceiptHeaderFooter();
+    bool writeEmailSettings();
+
+    PaymentComponent &component() override;
+    SettingsTable &receiptSettings() override { return ReceiptHeaderFooter; }
+    void SetTransFields() override;
+    void SaveData() override;
+    void PrintReceipt() override;
+    void message(const QString &text) override;
+
+    bool SelectPrinter(const QString &printerName);
+    const SettingsFiles &files() const { return m_files; }
+
+private:
+    bool reportWrite(const QString &fileName, const WriteResult &result);
+    ReceiptPrinter &receiptPrinter();
+
+    Platform m_platform;
+    SettingsFiles m_files;
+    std::unique_ptr<PaymentComponent> m_component;
+    std::optional<ReceiptPrinter> m_receiptPrinter;
+};
+
+} // namespace vtl

@@ -1,0 +1,130 @@
+#include "app/session.h"
+#include "tests/support/sessionfixture.h"
+
+#include <QTest>
+
+using namespace vtl;
+using vtl::test::SessionFixture;
+
+namespace {
+
+struct Recorder : SessionFixture
+{
+    Session session{platform()};
+    Recorder()
+    {
+        session.tillwright1();
+        session.fields = {u"0.00"_qs, u"Ann"_qs, u"R-7"_qs, QString()};
+    }
+    void record(double amount, const QString &account, double balance = 0, const QString &type = u"CreditSale"_qs)
+    {
+        component->Request().Amount = amount;
+        PaymentResult &r = component->mutableResult();
+        r.AccountNumber = account;
+        r.Balance = balance;
+        r.TransactionType = type;
+        r.CardType = u"VISA"_qs;
+        r.ApprovalNumber = u"A1B2C3"_qs;
+        r.BillingName = u"A=B SHOP"_qs;
+        r.TransactionId = u"1001"_qs;
+        session.SaveData();
+    }
+};
+
+QString regional(QString text)
+{
+    return text.replace(u'.', QLocale::system().decimalPoint());
+}
+
+} // namespace
+
+class TestTransactionRecord : public QObject
+{
+    Q_OBJECT
+private slots:
+    void formats_data();
+    void formats();
+    void freshRecordOrderAndFile();
+    void keepsPlacesOfLoadedKeys();
+    void dateUsesRegionalFormatsWithSeconds();
+};
+
+void TestTransactionRecord::formats_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<double>("balance");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("masked");
+    QTest::addColumn<QString>("balanceText");
+
+    QTest::newRow("twelve and a half") << 12.5 << u"XXXXXXXXXXXX4242"_qs << 0.0 << u"12.50"_qs << u"XX4242"_qs << u"0"_qs;
+    QTest::newRow("over a thousand") << 1234.5 << u"4242"_qs << 0.0 << u"1234.50"_qs << u"4242"_qs << u"0"_qs;
+    QTest::newRow("void") << 0.0 << QString() << 0.0 << u"0.00"_qs << QString() << u"0"_qs;
+    QTest::newRow("gift balance") << 10.0 << u"XXXXXXXXXXXX1234"_qs << 25.0 << u"10.00"_qs << u"XX1234"_qs << u"25"_qs;
+    QTest::newRow("partial balance") << 10.0 << u"1234"_qs << 12.5 << u"10.00"_qs << u"1234"_qs << u"12.5"_qs;
+}
+
+void TestTransactionRecord::formats()
+{
+    QFETCH(double, amount);
+    QFETCH(QString, account);
+    QFETCH(double, balance);
+    QFETCH(QString, total);
+    QFETCH(QString, masked);
+    QFETCH(QString, balanceText);
+
+    Recorder r;
+    r.record(amount, account, balance);
+    QCOMPARE(r.session.LastReceipt.text(u"SavedAmountTotal"_qs), regional(total));
+    QCOMPARE(r.session.LastReceipt.text(u"SavedMaskedAccount"_qs), masked);
+    QVERIFY(r.session.LastReceipt.get(u"SavedAmountBalance"_qs).isDouble());
+    QVERIFY(r.folder.read(kLastReceiptFile).contains((u"SavedAmountBalance="_qs + regional(balanceText) + u"\r\n"_qs).toUtf8()));
+}
+
+void TestTransactionRecord::freshRecordOrderAndFile()
+{
+    Recorder r;
+    r.session.loadSettingsFiles(); // a fresh record file; the table stays empty
+    r.record(12.5, u"XXXXXXXXXXXX4242"_qs);
+    r.record(7, u"XXXXXXXXXXXX1111"_qs); // two in a row: one entry per key, the second's values
+    const QString date = r.session.LastReceipt.text(u"SavedDate"_qs);
+    const QByteArray expected = (u"SavedCashier=Ann\r\nSavedReceiptNo=R-7\r\nSavedDate="_qs + date
+                                 + u"\r\nSavedAmountTotal="_qs + regional(u"7.00"_qs)
+                                 + u"\r\nSavedMaskedAccount=XX1111\r\nSavedAccountCardType=VISA\r\n"
+                                   "SavedTransactionType=CreditSale\r\nSavedApprovalNumberResult=A1B2C3\r\n"
+                                   "SavedBillingName=A=B SHOP\r\nSavedTransID=1001\r\nSavedAmountBalance=0\r\n"_qs)
+                                    .toUtf8();
+    QCOMPARE(r.folder.read(kLastReceiptFile), expected);
+
+    // After a restart the billing name comes back whole.
+    Session restarted(r.platform());
+    restarted.loadSettingsFiles();
+    QCOMPARE(restarted.LastReceipt.text(u"SavedBillingName"_qs), u"A=B SHOP"_qs);
+}
+
+void TestTransactionRecord::keepsPlacesOfLoadedKeys()
+{
+    Recorder r;
+    r.folder.write(kLastReceiptFile, "Extra=kept\r\nSavedTransID=old\r\n");
+    r.session.loadSettingsFiles();
+    r.record(1, u"4242"_qs);
+    const QStringList keys = r.session.LastReceipt.keys();
+    QCOMPARE(keys.mid(0, 3), (QStringList{u"Extra"_qs, u"SavedTransID"_qs, u"SavedCashier"_qs}));
+    QCOMPARE(keys.size(), 12);
+}
+
+void TestTransactionRecord::dateUsesRegionalFormatsWithSeconds()
+{
+    Recorder r;
+    r.record(1, u"4242"_qs);
+    const QString date = r.session.LastReceipt.text(u"SavedDate"_qs);
+    const QString expectedDate = QLocale::system().toString(QDate(2026, 3, 7), QLocale::ShortFormat);
+    QVERIFY2(date.startsWith(expectedDate + u' '), qPrintable(date));
+    QVERIFY2(date.contains(u"05:09") || date.contains(u"5:09"), qPrintable(date));
+    QVERIFY2(date.contains(u":09"), qPrintable(date)); // seconds
+    QVERIFY2(!date.contains(u"UTC") && !date.contains(u"GMT"), qPrintable(date));
+}
+
+QTEST_MAIN(TestTransactionRecord)
+#include "tst_transactionrecord.moc"

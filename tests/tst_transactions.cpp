@@ -1,0 +1,256 @@
+#include "app/session.h"
+#include "payment/amountcheck.h"
+#include "payment/transactioncommands.h"
+#include "tests/support/sessionfixture.h"
+
+#include <QTest>
+
+using namespace vtl;
+using vtl::test::FakeComponent;
+using vtl::test::SessionFixture;
+
+Q_DECLARE_METATYPE(vtl::TransactionCommand)
+
+namespace {
+
+PaymentResult approved(const QString &type, const QString &id = u"1001"_qs)
+{
+    PaymentResult r;
+    r.Approved = true;
+    r.TransactionType = type;
+    r.TransactionId = id;
+    r.ApprovalNumber = u"A1B2C3"_qs;
+    r.CardType = u"VISA"_qs;
+    r.AccountNumber = u"XXXXXXXXXXXX4242"_qs;
+    r.BillingName = u"TEST CARDHOLDER"_qs;
+    r.Message = u"APPROVED"_qs;
+    return r;
+}
+
+struct Counter : SessionFixture
+{
+    Session session{platform()};
+
+    Counter()
+    {
+        session.tillwright1();
+        session.loadSettingsFiles();
+        session.fields = {u"12.50"_qs, u"Ann"_qs, u"R-7"_qs, u"C-42"_qs};
+    }
+    void run(TransactionCommand command, const QString &amount)
+    {
+        runTransactionCommand(command, amount, session);
+    }
+    bool recorded() const { return folder.read(kLastReceiptFile).contains("SavedTransID=1001"); }
+};
+
+} // namespace
+
+class TestTransactions : public QObject
+{
+    Q_OBJECT
+private slots:
+    void operationsAndSuccessRules_data();
+    void operationsAndSuccessRules();
+    void amountChecks_data();
+    void amountChecks();
+    void primesComponentWithEntryFields();
+    void authorisationIsVoidedAfterwards();
+    void approvedSaleIsNotVoided();
+    void componentErrorIsShownAndNothingRecorded();
+    void voidByIdentifier_data();
+    void voidByIdentifier();
+    void closeBatchRecordsNothing();
+};
+
+void TestTransactions::operationsAndSuccessRules_data()
+{
+    QTest::addColumn<TransactionCommand>("command");
+    QTest::addColumn<bool>("authOnly");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("returns");
+    QTest::addColumn<bool>("approvedFlag");
+    QTest::addColumn<bool>("recorded");
+
+    using C = TransactionCommand;
+    // The credit sale and the gift operations go by Result.Approved; the others by
+    // what the operation returns.
+    QTest::newRow("credit sale approved") << C::CreditSale << false << u"RunCreditSale"_qs << false << true << true;
+    QTest::newRow("credit sale declined") << C::CreditSale << false << u"RunCreditSale"_qs << true << false << false;
+    QTest::newRow("auth only runs an auth") << C::CreditSale << true << u"RunCreditAuth"_qs << false << true << true;
+    QTest::newRow("credit return") << C::CreditReturn << false << u"RunCreditReturn"_qs << true << false << true;
+    QTest::newRow("credit return declined") << C::CreditReturn << false << u"RunCreditReturn"_qs << false << true << false;
+    QTest::newRow("debit sale") << C::DebitSale << false << u"RunDebitSale"_qs << true << true << true;
+    QTest::newRow("debit return") << C::DebitReturn << false << u"RunDebitReturn"_qs << true << true << true;
+    QTest::newRow("ACH sale") << C::ACHSale << false << u"RunACHSale"_qs << true << true << true;
+    QTest::newRow("ACH return declined") << C::ACHReturn << false << u"RunACHReturn"_qs << false << false << false;
+    QTest::newRow("gift redeem") << C::GiftRedeem << false << u"RunGiftRedeem"_qs << false << true << true;
+    QTest::newRow("gift add value declined") << C::GiftAddValue << false << u"RunGiftAddValue"_qs << true << false << false;
+    QTest::newRow("gift balance") << C::GiftBalance << false << u"RunGiftBalance"_qs << false << true << true;
+}
+
+void TestTransactions::operationsAndSuccessRules()
+{
+    QFETCH(TransactionCommand, command);
+    QFETCH(bool, authOnly);
+    QFETCH(QString, operation);
+    QFETCH(bool, returns);
+    QFETCH(bool, approvedFlag);
+    QFETCH(bool, recorded);
+
+    Counter counter;
+    counter.session.ReceiptHeaderFooter.set(u"AuthOnly"_qs, authOnly ? u"True"_qs : u"False"_qs);
+    PaymentResult result = approved(u"CreditSale"_qs);
+    result.Approved = approvedFlag;
+    counter.component->outcomes.insert(operation, {returns, result, std::nullopt, {}});
+
+    counter.run(command, u"12.50"_qs);
+
+    QCOMPARE(counter.component->operations(), QStringList{operation});
+    QCOMPARE(counter.component->requestsSeen.last().Amount, 12.5);
+    QCOMPARE(counter.recorded(), recorded);
+    QCOMPARE(counter.printer.jobs.isEmpty(), !recorded);
+    QVERIFY(counter.messages.messages.isEmpty()); // a decline is silent
+}
+
+void TestTransactions::amountChecks_data()
+{
+    QTest::addColumn<TransactionCommand>("command");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("message");
+
+    using C = TransactionCommand;
+    QTest::newRow("letters") << C::CreditSale << u"abc"_qs << kOnlyNumbersMessage;
+    QTest::newRow("letters, balance") << C::GiftBalance << u"abc"_qs << kOnlyNumbersMessage;
+    QTest::newRow("zero") << C::DebitSale << u"0"_qs << kAmountTooSmallMessage;
+    QTest::newRow("below a cent") << C::GiftRedeem << u"0.009"_qs << kAmountTooSmallMessage;
+    QTest::newRow("negative") << C::ACHReturn << u"-1"_qs << kAmountTooSmallMessage;
+    QTest::newRow("zero, balance runs") << C::GiftBalance << u"0"_qs << QString();
+    QTest::newRow("negative, balance runs") << C::GiftBalance << u"-1"_qs << QString();
+}
+
+void TestTransactions::amountChecks()
+{
+    QFETCH(TransactionCommand, command);
+    QFETCH(QString, amount);
+    QFETCH(QString, message);
+
+    Counter counter;
+    counter.run(command, amount);
+    if (message.isEmpty()) {
+        QVERIFY(counter.messages.messages.isEmpty());
+        QCOMPARE(counter.component->operations(), QStringList{u"RunGiftBalance"_qs});
+    } else {
+        QCOMPARE(counter.messages.take(), QStringList{message});
+        QVERIFY(counter.component->operations().isEmpty());
+        // The component was still primed.
+        QVERIFY(counter.component->calls.contains(u"PrepareTransaction"_qs));
+    }
+}
+
+void TestTransactions::primesComponentWithEntryFields()
+{
+    Counter counter;
+    counter.session.StringSetup = u"Prompt=No"_qs;
+    counter.component->outcomes.insert(u"RunDebitSale"_qs, {true, approved(u"DebitSale"_qs), std::nullopt, {}});
+    counter.run(TransactionCommand::DebitSale, u"12.50"_qs);
+    QCOMPARE(counter.component->calls.mid(0, 2), (QStringList{u"LoadSetup(Prompt=No)"_qs, u"PrepareTransaction"_qs}));
+    const PaymentRequest &request = counter.component->requestsSeen.last();
+    QCOMPARE(request.Cashier, u"Ann"_qs);
+    QCOMPARE(request.ReceiptNumber, u"R-7"_qs);
+    QCOMPARE(counter.component->customersSeen.last().CustomerNumber, u"C-42"_qs);
+}
+
+void TestTransactions::authorisationIsVoidedAfterwards()
+{
+    Counter counter;
+    counter.session.ReceiptHeaderFooter.set(u"AuthOnly"_qs, u"True"_qs);
+    counter.session.ReceiptHeaderFooter.set(u"VoidAfterAuth"_qs, qint16(1));
+    counter.component->outcomes.insert(u"RunCreditAuth"_qs, {true, approved(u"CreditAuth"_qs), std::nullopt, {}});
+    counter.component->outcomes.insert(u"RunVoid"_qs, {true, approved(u"Void"_qs, u"1002"_qs), std::nullopt, {}});
+
+    counter.run(TransactionCommand::CreditSale, u"0.05"_qs);
+
+    QCOMPARE(counter.component->calls,
+             (QStringList{u"LoadSetup()"_qs, u"PrepareTransaction"_qs, u"RunCreditAuth[Interactive=1]"_qs,
+                          u"RunVoid[Interactive=0]"_qs}));
+    QCOMPARE(counter.component->Options().Interactive, 1);
+    QCOMPARE(counter.component->requestsSeen.last().TransactionIdToVoid, u"1001"_qs);
+    QCOMPARE(counter.component->requestsSeen.last().Amount, 0.05); // left at the authorised amount
+    // The authorisation is recorded and printed; the void is neither.
+    QVERIFY(counter.recorded());
+    QCOMPARE(counter.printer.jobs.size(), 1);
+    QVERIFY(counter.messages.messages.isEmpty());
+}
+
+void TestTransactions::approvedSaleIsNotVoided()
+{
+    Counter counter;
+    counter.session.ReceiptHeaderFooter.set(u"VoidAfterAuth"_qs, u"True"_qs);
+    counter.component->outcomes.insert(u"RunCreditSale"_qs, {true, approved(u"CreditSale"_qs), std::nullopt, {}});
+    counter.run(TransactionCommand::CreditSale, u"5"_qs);
+    QCOMPARE(counter.component->operations(), QStringList{u"RunCreditSale"_qs});
+}
+
+void TestTransactions::componentErrorIsShownAndNothingRecorded()
+{
+    Counter counter;
+    counter.component->outcomes.insert(u"RunCreditSale"_qs, {true, approved(u"CreditSale"_qs), std::nullopt,
+                                                             u"The gateway could not be reached."_qs});
+    counter.run(TransactionCommand::CreditSale, u"5"_qs);
+    QCOMPARE(counter.messages.take(), QStringList{u"The gateway could not be reached."_qs});
+    QVERIFY(!counter.recorded());
+    QVERIFY(counter.printer.jobs.isEmpty());
+}
+
+void TestTransactions::voidByIdentifier_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("voided");
+    QTest::addColumn<QString>("expectedId");
+
+    QTest::newRow("no prefix") << QString() << u"1001"_qs << true << u"1001"_qs;
+    QTest::newRow("prefix") << u"STORE7-"_qs << u"1001"_qs << true << u"STORE7-1001"_qs;
+    QTest::newRow("empty identifier") << u"STORE7-"_qs << QString() << false << u"STORE7-"_qs;
+    QTest::newRow("declined") << QString() << u"999"_qs << false << u"999"_qs;
+}
+
+void TestTransactions::voidByIdentifier()
+{
+    QFETCH(QString, prefix);
+    QFETCH(QString, typed);
+    QFETCH(bool, voided);
+    QFETCH(QString, expectedId);
+
+    Counter counter;
+    if (!prefix.isEmpty())
+        counter.session.ReceiptHeaderFooter.set(u"VoidPrefix"_qs, prefix);
+    PaymentResult result = approved(u"Void"_qs);
+    result.Approved = voided;
+    result.Message = voided ? u"Transaction voided."_qs : u"Transaction not found."_qs;
+    counter.component->outcomes.insert(u"RunVoid"_qs, {voided, result, std::nullopt, {}});
+
+    runVoid(counter.session.ReceiptHeaderFooter.text(u"VoidPrefix"_qs) + typed, counter.session);
+
+    QCOMPARE(counter.component->requestsSeen.last().TransactionIdToVoid, expectedId);
+    QCOMPARE(counter.component->requestsSeen.last().Amount, 0.0);
+    QCOMPARE(counter.messages.take(), QStringList{result.Message});
+    QCOMPARE(counter.recorded(), voided);
+    QCOMPARE(counter.printer.jobs.size(), voided ? 1 : 0);
+    if (voided)
+        QCOMPARE(counter.session.LastReceipt.text(u"SavedAmountTotal"_qs), QLocale::system().toString(0.0, 'f', 2));
+}
+
+void TestTransactions::closeBatchRecordsNothing()
+{
+    Counter counter;
+    runCloseBatch(counter.session);
+    QCOMPARE(counter.component->calls.last(), u"RunCloseBatch"_qs);
+    QVERIFY(counter.messages.messages.isEmpty());
+    QVERIFY(counter.printer.jobs.isEmpty());
+    QVERIFY(counter.session.LastReceipt.isEmpty());
+}
+
+QTEST_MAIN(TestTransactions)
+#include "tst_transactions.moc"
