@@ -4,7 +4,10 @@
 #include "tests/support/privatecups.h"
 #include "tests/support/receiptsamples.h"
 
+#include <QFile>
 #include <QTest>
+
+#include <cups/cups.h>
 
 using namespace vtl;
 using vtl::test::PrivateCups;
@@ -22,8 +25,11 @@ private slots:
     void creditSaleArrivesByteForByte();
     void twoCopiesArriveAsTwoJobs();
     void unknownQueueIsRefused();
+    void unreachableSchedulerIsReported();
 
 private:
+    int jobCount();
+
     PrivateCups m_cups;
 };
 
@@ -43,6 +49,15 @@ void TestCupsPrinting::cleanupTestCase()
 void TestCupsPrinting::init()
 {
     m_cups.clearReceived();
+}
+
+int TestCupsPrinting::jobCount()
+{
+    QByteArray jobs;
+    const QString error = m_cups.runClient(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"),
+                                                                      QStringLiteral("-o"), PrivateCups::kQueue},
+                                           &jobs);
+    return error.isEmpty() ? int(jobs.count(PrivateCups::kQueue.toUtf8() + '-')) : -1;
 }
 
 void TestCupsPrinting::readsThePrintersOfTheScheduler()
@@ -87,18 +102,14 @@ void TestCupsPrinting::twoCopiesArriveAsTwoJobs()
     settings.set(QStringLiteral("DefaultPrinter"), PrivateCups::kQueue);
     settings.set(QStringLiteral("IntCopiesToPrint"), QStringLiteral("2"));
     SettingsTable record = test::creditSaleRecord();
+    const int jobsBefore = jobCount();
+    QVERIFY(jobsBefore >= 0);
 
     QCOMPARE(printer.PrintReceipt(settings, record), QString());
     const QByteArray expected = test::creditSaleReceipt() + test::creditSaleReceipt();
     m_cups.waitForBytes(expected.size());
     QCOMPARE(m_cups.received(), expected);
-
-    QByteArray jobs;
-    QVERIFY(m_cups.runClient(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"),
-                                                        QStringLiteral("-o"), PrivateCups::kQueue},
-                             &jobs)
-                .isEmpty());
-    QCOMPARE(jobs.count(PrivateCups::kQueue.toUtf8() + '-'), 3); // the sale of the test before, and these two
+    QCOMPARE(jobCount(), jobsBefore + 2);
 }
 
 void TestCupsPrinting::unknownQueueIsRefused()
@@ -106,6 +117,26 @@ void TestCupsPrinting::unknownQueueIsRefused()
     CupsPrinterService service;
     const QString reason = service.printDocument(QStringLiteral("No_Such_Queue"), QStringLiteral("Receipt"), "x\r\n");
     QVERIFY(!reason.isEmpty());
+}
+
+void TestCupsPrinting::unreachableSchedulerIsReported()
+{
+    const QByteArray server = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", QFile::encodeName(m_cups.socketPath() + QStringLiteral(".gone")));
+    cupsSetServer(nullptr);
+    CupsPrinterService service;
+    QString error;
+    const QStringList printers = service.installedPrinters(&error);
+    ReceiptPrinter printer(service);
+    SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
+    SettingsTable record = test::creditSaleRecord();
+    const QString message = printer.PrintReceipt(settings, record);
+    qputenv("CUPS_SERVER", server);
+    cupsSetServer(nullptr);
+
+    QVERIFY(printers.isEmpty());
+    QVERIFY(!error.isEmpty());
+    QVERIFY2(message.contains(QStringLiteral("cannot be reached")), qPrintable(message));
 }
 
 QTEST_GUILESS_MAIN(TestCupsPrinting)

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace vtl::simulator {
+
+// What an operation needs from the clerk.
+enum class EntryKind {
+    Credit, // card number, expiry, cardholder name
+    Debit,  // the same plus PIN
+    Ach,    // routing number, account number, name
+    Gift,   // gift card number
+};
+
+struct CardEntryRequest
+{
+    EntryKind kind = EntryKind::Credit;
+    QString operation; // the window's title, e.g. "Credit Sale"
+    double amount = 0.0;
+};
+
+// What the clerk entered. Lives only for one operation and is overwritten when it
+// goes; it never reaches Result, the journal or the host program.
+struct CardEntryData
+{
+    QString cardNumber;
+    QString expiry;
+    QString name;
+    QString pin;
+    QString routing;
+    QString account;
+
+    CardEntryData() = default;
+    CardEntryData(const CardEntryData &) = default;
+    CardEntryData(CardEntryData &&) = default;
+    CardEntryData &operator=(const CardEntryData &) = default;
+    CardEntryData &operator=(CardEntryData &&) = default;
+    ~CardEntryData() { wipe(); }
+
+    // Overwrites the sensitive texts in place, then empties them.
+    void wipe();
+};
+
+// Overwrites `text` in place where it is not shared, then empties it.
+void wipeText(QString &text);
+
+// The seam through which the simulator asks for a card: the plug-in uses the modal
+// entry window, tests a script.
+class CardEntry
+{
+public:
+    virtual ~CardEntry() = default;
+    // std::nullopt when the clerk cancelled.
+    virtual std::optional<CardEntryData> enter(const CardEntryRequest &request) = 0;
+};
+
+// Answers from a queue; an empty queue cancels. Keeps the requests it was asked.
+class ScriptedCardEntry final : public CardEntry
+{
+public:
+    QList<std::optional<CardEntryData>> answers;
+    QList<CardEntryRequest> requests;
+
+    std::optional<CardEntryData> enter(const CardEntryRequest &request) override
+    {
+        requests.append(request);
+        return answers.isEmpty() ? std::nullopt : answers.takeFirst();
+    }
+};
+
+} // namespace vtl::simulator

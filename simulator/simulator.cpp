@@ -1,0 +1,437 @@
+#include "simulator/simulator.h"
+
+#include "simulator/cardrules.h"
+#include "simulator/simulatorwindows.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QTimeZone>
+
+namespace vtl::simulator {
+
+namespace {
+
+struct OperationInfo
+{
+    QString type;
+    QString title;
+    EntryKind kind;
+    bool usesAmount;
+    bool isReturn;
+};
+
+OperationInfo infoFor(Simulator::Operation operation)
+{
+    using Op = Simulator::Operation;
+    switch (operation) {
+    case Op::CreditSale:
+        return {QStringLiteral("CreditSale"), QStringLiteral("Credit Sale"), EntryKind::Credit, true, false};
+    case Op::CreditAuth:
+        return {QStringLiteral("CreditAuth"), QStringLiteral("Credit Authorization"), EntryKind::Credit, true, false};
+    case Op::CreditReturn:
+        return {QStringLiteral("CreditReturn"), QStringLiteral("Credit Return"), EntryKind::Credit, true, true};
+    case Op::DebitSale:
+        return {QStringLiteral("DebitSale"), QStringLiteral("Debit Sale"), EntryKind::Debit, true, false};
+    case Op::DebitReturn:
+        return {QStringLiteral("DebitReturn"), QStringLiteral("Debit Return"), EntryKind::Debit, true, true};
+    case Op::AchSale:
+        return {QStringLiteral("ACHSale"), QStringLiteral("ACH Sale"), EntryKind::Ach, true, false};
+    case Op::AchReturn:
+        return {QStringLiteral("ACHReturn"), QStringLiteral("ACH Return"), EntryKind::Ach, true, true};
+    case Op::GiftRedeem:
+        return {QStringLiteral("GiftRedeem"), QStringLiteral("Gift Card Redeem"), EntryKind::Gift, true, false};
+    case Op::GiftAddValue:
+        return {QStringLiteral("GiftAddValue"), QStringLiteral("Gift Card Add Value"), EntryKind::Gift, true, true};
+    case Op::GiftBalance:
+        return {QStringLiteral("GiftBalance"), QStringLiteral("Gift Card Balance"), EntryKind::Gift, false, false};
+    }
+    return {};
+}
+
+const QString kCancelled = QStringLiteral("Cancelled by clerk.");
+
+bool isDigits(const QString &text)
+{
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return !text.isEmpty();
+}
+
+} // namespace
+
+void wipeText(QString &text)
+{
+    if (!text.isDetached()) {
+        text = QString();
+        return;
+    }
+    text.fill(QLatin1Char('0'));
+    text.clear();
+}
+
+void CardEntryData::wipe()
+{
+    wipeText(cardNumber);
+    wipeText(expiry);
+    wipeText(name);
+    wipeText(pin);
+    wipeText(routing);
+    wipeText(account);
+}
+
+qint64 idFloor(const QDateTime &now)
+{
+    static const QDateTime epoch(QDate(2024, 1, 1), QTime(0, 0), QTimeZone::utc());
+    return std::max<qint64>(1, epoch.secsTo(now));
+}
+
+Simulator::Simulator(std::unique_ptr<CardEntry> entry, Now now)
+    : m_entry(std::move(entry)), m_now(now ? std::move(now) : Now([] { return QDateTime::currentDateTime(); }))
+{
+}
+
+Simulator::~Simulator() = default;
+
+int Simulator::LoadSetup(const QString &setupText)
+{
+    m_error.clear();
+    return parseSetup(setupText, &m_setup);
+}
+
+void Simulator::PrepareTransaction()
+{
+    m_error.clear();
+    m_request = {};
+    m_customer = {};
+    m_result = {};
+}
+
+QString Simulator::ShowSetup(const QString &setupText, QWidget *parent)
+{
+    m_error.clear();
+    SimulatorSetup setup;
+    parseSetup(setupText, &setup);
+    SetupDialog dialog(setup, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return setupText;
+    return simulator::setupText(dialog.setup());
+}
+
+QString Simulator::journalPath() const
+{
+    return QDir::current().absoluteFilePath(m_setup.journal);
+}
+
+QList<JournalEntry> Simulator::journalEntries() const
+{
+    Journal journal;
+    return journal.load(journalPath(), nullptr) ? journal.entries() : QList<JournalEntry>();
+}
+
+QList<GiftCard> Simulator::giftCards() const
+{
+    Journal journal;
+    return journal.load(journalPath(), nullptr) ? journal.giftCards() : QList<GiftCard>();
+}
+
+std::optional<double> Simulator::giftBalance(const QString &giftNumber) const
+{
+    Journal journal;
+    if (!journal.load(journalPath(), nullptr))
+        return std::nullopt;
+    const GiftCard *card = journal.giftCard(journal.giftKey(digitsOnly(giftNumber)));
+    if (!card)
+        return std::nullopt;
+    return double(card->cents) / 100.0;
+}
+
+bool Simulator::openJournal(Journal *journal)
+{
+    QString error;
+    if (journal->load(journalPath(), &error))
+        return true;
+    m_error = error;
+    m_result.Approved = false;
+    m_result.Message = error;
+    return false;
+}
+
+QString Simulator::newApprovalNumber() const
+{
+    static const QString alphabet = QStringLiteral("0123456789ABCDEFGHJKLMNPQRSTUVWXYZ");
+    QString approval;
+    for (int i = 0; i < 6; ++i)
+        approval.append(alphabet.at(QRandomGenerator::global()->bounded(int(alphabet.size()))));
+    return approval;
+}
+
+bool Simulator::finish(Journal &journal, JournalEntry entry, bool approved, const QString &message)
+{
+    const QDateTime now = m_now();
+    entry.id = journal.takeId(idFloor(now));
+    entry.time = now.toOffsetFromUtc(now.offsetFromUtc()); // keeps the local offset on disk
+    entry.approval = approved ? newApprovalNumber() : QString();
+    entry.state = approved ? kOpenState : kDeclinedState;
+    entry.reason = approved ? QString() : message;
+    journal.entries().append(entry);
+    if (const WriteResult written = journal.save(); !written.ok) {
+        m_error = QStringLiteral("The simulator journal %1 could not be written: %2").arg(journal.path(), written.error);
+        m_result.Approved = false;
+        m_result.TransactionId.clear();
+        m_result.ApprovalNumber.clear();
+        m_result.Message = m_error;
+        return false;
+    }
+    m_result.Approved = approved;
+    m_result.TransactionType = entry.type;
+    m_result.TransactionId = QString::number(entry.id);
+    m_result.ApprovalNumber = entry.approval;
+    m_result.CardType = entry.cardType;
+    m_result.AccountNumber = entry.account;
+    m_result.Message = approved ? QStringLiteral("APPROVED") : message;
+    return approved;
+}
+
+CardEntryData Simulator::testEntry(EntryKind kind) const
+{
+    CardEntryData data;
+    switch (kind) {
+    case EntryKind::Credit:
+    case EntryKind::Debit:
+        data.cardNumber = m_setup.testCard;
+        data.expiry = m_setup.testExpiry;
+        data.name = m_setup.testName;
+        break;
+    case EntryKind::Ach:
+        data.routing = kFallbackAchRouting;
+        data.account = kFallbackAchAccount;
+        data.name = m_setup.testName;
+        break;
+    case EntryKind::Gift:
+        data.cardNumber = m_setup.testCard;
+        break;
+    }
+    return data;
+}
+
+bool Simulator::run(Operation operation)
+{
+    m_error.clear();
+    m_result = {};
+    const OperationInfo info = infoFor(operation);
+    m_result.TransactionType = info.type;
+
+    Journal journal;
+    if (!openJournal(&journal))
+        return false;
+
+    JournalEntry entry;
+    entry.type = info.type;
+    switch (info.kind) {
+    case EntryKind::Debit:
+        entry.cardType = QStringLiteral("DEBIT");
+        break;
+    case EntryKind::Ach:
+        entry.cardType = QStringLiteral("ACH");
+        break;
+    case EntryKind::Gift:
+        entry.cardType = QStringLiteral("GIFT");
+        break;
+    case EntryKind::Credit:
+        break;
+    }
+
+    qint64 cents = 0;
+    if (info.usesAmount) {
+        const std::optional<qint64> amount = toCents(m_request.Amount);
+        if (!amount || *amount <= 0)
+            return finish(journal, entry, false, QStringLiteral("Invalid amount."));
+        if (*amount > qint64(kAmountLimit * 100.0 + 0.5))
+            return finish(journal, entry, false, QStringLiteral("Amount exceeds limit."));
+        cents = *amount;
+        entry.cents = cents;
+    }
+
+    const bool prompted = m_options.Interactive != 0 && m_setup.prompt;
+    std::optional<CardEntryData> data;
+    if (prompted) {
+        data = m_entry ? m_entry->enter({info.kind, info.title, m_request.Amount}) : std::nullopt;
+        if (!data) {
+            m_result.Message = kCancelled;
+            return false;
+        }
+    } else {
+        data = testEntry(info.kind);
+    }
+
+    // From here on only `digits` and the masked forms are kept; `data` is wiped on return.
+    if (info.kind == EntryKind::Ach) {
+        const QString routing = digitsOnly(data->routing);
+        const QString account = digitsOnly(data->account);
+        entry.account = maskAccount(account);
+        m_result.BillingName = data->name.trimmed();
+        if (!abaValid(routing) || account.size() < 4 || account.size() > 17)
+            return finish(journal, entry, false, QStringLiteral("Invalid bank account."));
+        return finish(journal, entry, true, {});
+    }
+
+    QString digits = digitsOnly(data->cardNumber);
+    entry.account = maskAccount(digits);
+    const auto wipeDigits = qScopeGuard([&digits] { wipeText(digits); });
+
+    if (info.kind == EntryKind::Gift) {
+        if (digits.size() < 6 || digits.size() > 19)
+            return finish(journal, entry, false, QStringLiteral("Invalid card number."));
+        entry.giftKey = journal.giftKey(digits);
+        GiftCard *card = journal.giftCard(entry.giftKey);
+        const qint64 balance = card ? card->cents : 0;
+        m_result.Balance = double(balance) / 100.0;
+        if (operation == Operation::GiftBalance) {
+            const bool approved = finish(journal, entry, true, {});
+            m_result.Balance = double(balance) / 100.0;
+            return approved;
+        }
+        if (operation == Operation::GiftRedeem && balance <= 0)
+            return finish(journal, entry, false, QStringLiteral("Insufficient balance."));
+        if (operation == Operation::GiftAddValue && balance + cents > qint64(kAmountLimit * 100.0 + 0.5))
+            return finish(journal, entry, false, QStringLiteral("Amount exceeds limit."));
+        qint64 after = balance;
+        if (operation == Operation::GiftAddValue) {
+            after = balance + cents;
+        } else if (cents > balance) {
+            entry.type = QStringLiteral("GiftRedeemMax");
+            entry.cents = balance;
+            after = 0;
+        } else {
+            after = balance - cents;
+        }
+        journal.giftCardFor(digits).cents = after;
+        const bool approved = finish(journal, entry, true, {});
+        if (approved) {
+            m_result.Balance = double(after) / 100.0;
+            if (entry.type == QStringLiteral("GiftRedeemMax"))
+                m_request.Amount = double(entry.cents) / 100.0;
+        } else {
+            m_result.Balance = double(balance) / 100.0;
+        }
+        return approved;
+    }
+
+    // Credit and debit cards.
+    if (info.kind == EntryKind::Credit)
+        entry.cardType = cardTypeFor(digits);
+    m_result.BillingName = data->name.trimmed();
+    if (!luhnValid(digits))
+        return finish(journal, entry, false, QStringLiteral("Invalid card number."));
+    const std::optional<Expiry> expiry = parseExpiry(data->expiry);
+    if (!expiry)
+        return finish(journal, entry, false, QStringLiteral("Invalid expiry date."));
+    if (info.kind == EntryKind::Debit && prompted) {
+        if (!isDigits(data->pin) || data->pin.size() < 4 || data->pin.size() > 12)
+            return finish(journal, entry, false, QStringLiteral("Incorrect PIN."));
+    }
+    if (digits == kCardDeclined)
+        return finish(journal, entry, false, QStringLiteral("Card declined."));
+    if (digits == kCardInsufficientFunds && !info.isReturn)
+        return finish(journal, entry, false, QStringLiteral("Insufficient funds."));
+    if (digits == kCardExpired || expiryPassed(*expiry, m_now().date()))
+        return finish(journal, entry, false, QStringLiteral("Expired card."));
+    return finish(journal, entry, true, {});
+}
+
+bool Simulator::RunCreditSale() { return run(Operation::CreditSale); }
+bool Simulator::RunCreditAuth() { return run(Operation::CreditAuth); }
+bool Simulator::RunCreditReturn() { return run(Operation::CreditReturn); }
+bool Simulator::RunDebitSale() { return run(Operation::DebitSale); }
+bool Simulator::RunDebitReturn() { return run(Operation::DebitReturn); }
+bool Simulator::RunACHSale() { return run(Operation::AchSale); }
+bool Simulator::RunACHReturn() { return run(Operation::AchReturn); }
+void Simulator::RunGiftRedeem() { run(Operation::GiftRedeem); }
+void Simulator::RunGiftAddValue() { run(Operation::GiftAddValue); }
+void Simulator::RunGiftBalance() { run(Operation::GiftBalance); }
+
+bool Simulator::RunVoid()
+{
+    m_error.clear();
+    m_result = {};
+    m_result.TransactionType = QStringLiteral("Void");
+    Journal journal;
+    if (!openJournal(&journal))
+        return false;
+
+    const QString idText = m_request.TransactionIdToVoid.trimmed();
+    bool ok = false;
+    const qint64 id = idText.toLongLong(&ok);
+    JournalEntry entry;
+    entry.type = QStringLiteral("Void");
+    JournalEntry *original = ok && id > 0 ? journal.find(id) : nullptr;
+    if (original) {
+        entry.voidOf = id;
+        entry.cents = original->cents;
+        entry.account = original->account;
+        entry.cardType = original->cardType;
+        entry.giftKey = original->giftKey;
+    }
+    const QString shownId = original ? QString::number(id) : idText;
+    if (!original || original->state == kDeclinedState)
+        return finish(journal, entry, false, QStringLiteral("Transaction %1 not found.").arg(shownId));
+    if (original->type == QStringLiteral("Void") || original->type == QStringLiteral("GiftBalance"))
+        return finish(journal, entry, false, QStringLiteral("Transaction %1 cannot be voided.").arg(shownId));
+    if (original->state == kVoidedState)
+        return finish(journal, entry, false, QStringLiteral("Transaction %1 is already voided.").arg(shownId));
+    if (original->state == kSettledState)
+        return finish(journal, entry, false, QStringLiteral("Transaction %1 is already settled.").arg(shownId));
+
+    // A gift operation's value goes back.
+    std::optional<qint64> giftBalanceAfter;
+    if (!original->giftKey.isEmpty()) {
+        GiftCard *card = journal.giftCard(original->giftKey);
+        const qint64 balance = card ? card->cents : 0;
+        if (original->type == QStringLiteral("GiftAddValue")) {
+            if (!card || balance < original->cents) {
+                m_result.Balance = double(balance) / 100.0;
+                return finish(journal, entry, false, QStringLiteral("Insufficient balance."));
+            }
+            card->cents = balance - original->cents;
+        } else if (card) {
+            card->cents = balance + original->cents;
+        }
+        giftBalanceAfter = card ? card->cents : 0;
+    }
+    original->state = kVoidedState;
+    const bool approved = finish(journal, entry, true, {});
+    if (approved) {
+        m_result.Message = QStringLiteral("Transaction %1 voided.").arg(shownId);
+        if (giftBalanceAfter)
+            m_result.Balance = double(*giftBalanceAfter) / 100.0;
+    }
+    return approved;
+}
+
+QString Simulator::RunCloseBatch()
+{
+    m_error.clear();
+    m_result = {};
+    Journal journal;
+    if (!openJournal(&journal))
+        return m_error;
+    int count = 0;
+    for (JournalEntry &entry : journal.entries()) {
+        if (entry.state == kOpenState) {
+            entry.state = kSettledState;
+            ++count;
+        }
+    }
+    if (const WriteResult written = journal.save(); !written.ok) {
+        m_error = QStringLiteral("The simulator journal %1 could not be written: %2").arg(journal.path(), written.error);
+        m_result.Message = m_error;
+        return m_error;
+    }
+    m_result.Approved = true;
+    m_result.Message = QStringLiteral("Batch closed: %1 transactions.").arg(count);
+    return m_result.Message;
+}
+
+} // namespace vtl::simulator

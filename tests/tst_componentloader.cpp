@@ -1,0 +1,114 @@
+// The program's loader with the built plug-in VTLWIN32.ocx (loaded, never linked) and
+// with broken components.
+#include "platform/componentloader.h"
+#include "tests/support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using vtl::ComponentError;
+using vtl::ComponentLoader;
+
+namespace {
+
+QString testPluginFolder(const char *variant)
+{
+    return QDir(QStringLiteral(VTL_PLUGIN_DIR "/../testplugins/") + QString::fromLatin1(variant)).absolutePath();
+}
+
+} // namespace
+
+class TestComponentLoader : public QObject
+{
+    Q_OBJECT
+private slots:
+    void loadsTheSimulator();
+    void firstFolderHoldingTheFileWins();
+    void missingFile();
+    void fileThatIsNotALibrary();
+    void libraryWithoutEntryPoints();
+    void versionMismatch();
+};
+
+void TestComponentLoader::loadsTheSimulator()
+{
+    vtl::test::WorkingFolder folder;
+    ComponentError error;
+    auto component = ComponentLoader({QStringLiteral(VTL_PLUGIN_DIR)}).create(&error);
+    QVERIFY2(component, qPrintable(error.description));
+    QCOMPARE(error.number, 0);
+    QCOMPARE(component->Result().Approved, false);
+
+    QCOMPARE(component->LoadSetup(QStringLiteral("Prompt=No")), 0);
+    component->PrepareTransaction();
+    component->Request().Amount = 12.5;
+    QVERIFY(component->RunCreditSale());
+    QCOMPARE(component->Result().TransactionType, QStringLiteral("CreditSale"));
+    QCOMPARE(component->Result().AccountNumber, QStringLiteral("XXXXXXXXXXXX4242"));
+    QCOMPARE(component->Result().ApprovalNumber.size(), 6);
+    QVERIFY(component->ErrorDescription().isEmpty());
+    QVERIFY(QFile::exists(folder.filePath(QStringLiteral("SimulatorJournal.txt"))));
+
+    // The automatic void of an authorisation (Part 3.2) through the plug-in.
+    component->PrepareTransaction();
+    component->Request().Amount = 0.05;
+    QVERIFY(component->RunCreditAuth());
+    component->Request().TransactionIdToVoid = component->Result().TransactionId;
+    component->Options().Interactive = 0;
+    QVERIFY(component->RunVoid());
+    QCOMPARE(component->Result().TransactionType, QStringLiteral("Void"));
+    QCOMPARE(component->RunCloseBatch(), QStringLiteral("Batch closed: 2 transactions."));
+    QCOMPARE(component->LoadSetup(QStringLiteral("Prompt")), 1);
+}
+
+void TestComponentLoader::firstFolderHoldingTheFileWins()
+{
+    QTemporaryDir empty;
+    ComponentError error;
+    auto component = ComponentLoader({empty.path(), QStringLiteral(VTL_PLUGIN_DIR)}).create(&error);
+    QVERIFY2(component, qPrintable(error.description));
+}
+
+void TestComponentLoader::missingFile()
+{
+    QTemporaryDir empty;
+    ComponentError error;
+    QVERIFY(!ComponentLoader({empty.path()}).create(&error));
+    QCOMPARE(error.number, int(vtl::ComponentFileMissing));
+    QVERIFY(error.description.contains(QStringLiteral("VTLWIN32.ocx")));
+}
+
+void TestComponentLoader::fileThatIsNotALibrary()
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("VTLWIN32.ocx")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("This is not a library.\n");
+    file.close();
+    ComponentError error;
+    QVERIFY(!ComponentLoader({dir.path()}).create(&error));
+    QCOMPARE(error.number, int(vtl::ComponentNotLoadable));
+    QVERIFY(error.description.contains(QStringLiteral("could not be loaded")));
+}
+
+void TestComponentLoader::libraryWithoutEntryPoints()
+{
+    ComponentError error;
+    QVERIFY(!ComponentLoader({testPluginFolder("noentries")}).create(&error));
+    QCOMPARE(error.number, int(vtl::ComponentEntryMissing));
+    QVERIFY(error.description.contains(QStringLiteral("entry points are missing")));
+}
+
+void TestComponentLoader::versionMismatch()
+{
+    ComponentError error;
+    QVERIFY(!ComponentLoader({testPluginFolder("wrongversion")}).create(&error));
+    QCOMPARE(error.number, int(vtl::ComponentVersionMismatch));
+    QVERIFY2(error.description.contains(QStringLiteral("interface version %1").arg(vtl::PaymentComponent::InterfaceVersion + 1)),
+             qPrintable(error.description));
+}
+
+QTEST_MAIN(TestComponentLoader)
+#include "tst_componentloader.moc"
