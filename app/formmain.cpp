@@ -155,6 +155,7 @@ void Form_Main::Form_Load()
     m_layout.HeightToMoveDown = 0;
     LoadAndConfigureForm_Main();
     show();
+    activateWindow();
     Text_Amount->setFocus();
     setWindowTitle(QStringLiteral("Vantrel Client 2 v") + QStringLiteral(VTL_VERSION_TEXT));
 }
