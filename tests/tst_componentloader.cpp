@@ -51,7 +51,7 @@ void TestComponentLoader::loadsTheSimulator()
     QVERIFY(component->ErrorDescription().isEmpty());
     QVERIFY(QFile::exists(folder.filePath(QStringLiteral("SimulatorJournal.txt"))));
 
-    // The automatic void of an authorisation (Part 3.2) through the plug-in.
+    // The automatic void of an authorisation through the plug-in.
     component->PrepareTransaction();
     component->Request().Amount = 0.05;
     QVERIFY(component->RunCreditAuth());
