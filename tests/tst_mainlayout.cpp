@@ -1,0 +1,240 @@
+#include "app/mainlayout.h"
+#include "settings/settingsfiles.h"
+
+#include <QTest>
+
+using namespace vtl;
+
+namespace {
+
+// Settings changes written as "Credit=False Gift=1": the short name of a Display
+// flag and its value. "True"/"False" are stored as text (a fresh file), digits as the
+// number a check box stores (a Setup save).
+void applySettings(SettingsTable &table, const QString &changes)
+{
+    static const QHash<QString, QString> keys{
+        {u"Credit"_qs, u"DisplayCreditButtons"_qs},
+        {u"Debit"_qs, u"DisplayDebitButtons"_qs},
+        {u"ACH"_qs, u"DisplayACHButtons"_qs},
+        {u"Gift"_qs, u"DisplayGiftButtons"_qs},
+        {u"Customer"_qs, u"DisplayCustomerFieldsAndButtons"_qs},
+        {u"List"_qs, u"DisplayMerchantAccountDropdown"_qs},
+    };
+    for (const QString &change : changes.split(u' ', Qt::SkipEmptyParts)) {
+        const QStringList parts = change.split(u'=');
+        QVERIFY2(parts.size() == 2 && keys.contains(parts[0]), qPrintable(change));
+        bool isNumber = false;
+        const int number = parts[1].toInt(&isNumber);
+        if (isNumber)
+            table.set(keys[parts[0]], static_cast<qint16>(number));
+        else
+            table.set(keys[parts[0]], parts[1]);
+    }
+}
+
+// What happens to the window after start-up.
+struct Step
+{
+    enum Kind { SetupSave, ReturnMenu, Cleanup } kind;
+    QString settings; // SetupSave: the settings as saved
+    qint16 moveBy = 0; // SetupSave: both move members, as the Setup window sets them
+};
+
+Step setupSave(const QString &settings, qint16 moveBy)
+{
+    return {Step::SetupSave, settings, moveBy};
+}
+const Step returnMenu{Step::ReturnMenu, {}, 0};
+const Step cleanup{Step::Cleanup, {}, 0};
+
+// The fields and labels that no setting hides.
+const QStringList kAlwaysShown{u"Label_Amount"_qs, u"Text_Amount"_qs,    u"Label_Cashier"_qs,
+                               u"Text_Cashier"_qs, u"Label_ReceiptNo"_qs, u"Text_ReceiptNo"_qs};
+const QStringList kGiftButtons{u"Command_GiftRedeem"_qs, u"Command_GiftAddValue"_qs, u"Command_GiftBalance"_qs};
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Step>)
+
+class TestMainLayout : public QObject
+{
+    Q_OBJECT
+private slots:
+    void layout_data();
+    void layout();
+};
+
+void TestMainLayout::layout_data()
+{
+    QTest::addColumn<QString>("atStart"); // changes to the fresh file's settings
+    QTest::addColumn<QList<Step>>("steps");
+    // The expected model: the outer size, how far the moved controls sit from their
+    // design tops, the gift column, the shown controls beyond the fields that are
+    // always shown, the move members afterwards and the return-buttons flag.
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("shift");
+    QTest::addColumn<int>("giftLeft");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<int>("moveUpAfter");
+    QTest::addColumn<int>("moveDownAfter");
+    QTest::addColumn<QString>("returnButtonsHidden");
+
+    const QList<Step> none;
+    const QStringList credit{u"Command_CreditSale"_qs};
+    const QStringList customer{u"Label_VantrelCustomerNo"_qs, u"Text_VantrelCustomerNo"_qs};
+    const QStringList list{u"Combo_MerchantAccountDropdown"_qs};
+    const QString T = u"True"_qs;
+
+    // Start-up.
+    QTest::newRow("defaults") << QString() << none << 5000 << 4350 << -650 << 4680 << credit << 0 << 0 << T;
+    QTest::newRow("gift, credit/debit/ACH off")
+        << u"Credit=False Gift=True"_qs << none << 5000 << 4350 << -650 << 3000 << kGiftButtons << 0 << 0 << T;
+    QTest::newRow("gift with credit") << u"Gift=True"_qs << none << 6540 << 4350 << -650 << 4680
+                                      << credit + kGiftButtons << 0 << 0 << T;
+    QTest::newRow("gift with debit only")
+        << u"Credit=False Debit=True Gift=True"_qs << none << 6540 << 4350 << -650 << 4680
+        << QStringList{u"Command_DebitSale"_qs} + kGiftButtons << 0 << 0 << T;
+    QTest::newRow("gift with ACH only")
+        << u"Credit=False ACH=True Gift=True"_qs << none << 6540 << 4350 << -650 << 4680
+        << QStringList{u"Command_ACHSale"_qs} + kGiftButtons << 0 << 0 << T;
+    QTest::newRow("no buttons at all") << u"Credit=False"_qs << none << 5000 << 4350 << -650 << 3000
+                                       << QStringList() << 0 << 0 << T;
+    QTest::newRow("customer fields") << u"Customer=True"_qs << none << 5000 << 6285 - 650 << -650 << 4680
+                                     << credit + customer << 0 << 0 << T;
+    QTest::newRow("merchant list") << u"List=True"_qs << none << 5000 << 5000 << 0 << 4680 << credit + list
+                                   << 650 << 0 << T;
+    QTest::newRow("merchant list and customer fields")
+        << u"List=True Customer=True"_qs << none << 5000 << 6285 << 0 << 4680 << credit + customer + list << 650
+        << 0 << T;
+
+    // Setup saves: the list setting unchanged (members 0) or changed (members 650).
+    QTest::newRow("save, list off -> off") << QString() << QList<Step>{setupSave({}, 0)} << 5000 << 5000 << -650
+                                          << 4680 << credit << 0 << 0 << T;
+    QTest::newRow("save, list off -> off, customer fields on")
+        << QString() << QList<Step>{setupSave(u"Customer=1"_qs, 0)} << 5000 << 6285 << -650 << 4680
+        << credit + customer << 0 << 0 << T;
+    QTest::newRow("save, list on -> on") << u"List=True"_qs << QList<Step>{setupSave({}, 0)} << 5000 << 5000 << 0
+                                        << 4680 << credit + list << 0 << 0 << T;
+    QTest::newRow("save, list off -> on") << QString() << QList<Step>{setupSave(u"List=1"_qs, 650)} << 5000
+                                         << 5000 + 650 << 0 << 4680 << credit + list << 650 << 0 << T;
+    QTest::newRow("save, list off -> on, customer fields on")
+        << QString() << QList<Step>{setupSave(u"List=1 Customer=1"_qs, 650)} << 5000 << 6285 + 650 << 0 << 4680
+        << credit + customer + list << 650 << 0 << T;
+    QTest::newRow("save, list on -> off") << u"List=True"_qs << QList<Step>{setupSave(u"List=0"_qs, 650)} << 5000
+                                         << 5000 - 650 << -650 << 4680 << credit << 0 << 650 << T;
+    QTest::newRow("save, list on -> off, customer fields on")
+        << u"List=True"_qs << QList<Step>{setupSave(u"List=0 Customer=1"_qs, 650)} << 5000 << 6285 - 650 << -650
+        << 4680 << credit + customer << 0 << 650 << T;
+    QTest::newRow("save, list off -> on -> off")
+        << QString() << QList<Step>{setupSave(u"List=1"_qs, 650), setupSave(u"List=0"_qs, 650)} << 5000
+        << 5000 - 650 << -650 << 4680 << credit << 0 << 650 << T;
+    // The gift column comes from the design places recorded at start-up, not from
+    // where the buttons were moved to.
+    QTest::newRow("save, gift column back beside credit")
+        << u"Credit=False Gift=True"_qs << QList<Step>{setupSave(u"Credit=1"_qs, 0)} << 6540 << 5000 << -650
+        << 4680 << credit + kGiftButtons << 0 << 0 << T;
+
+    // The Return menu and the reset after a transaction.
+    const QStringList creditReturn{u"Command_CreditReturn"_qs};
+    const QString F = u"False"_qs;
+    QTest::newRow("return, defaults") << QString() << QList<Step>{returnMenu} << 5000 << 4350 << -650 << 4680
+                                      << credit + creditReturn << 0 << 0 << F;
+    QTest::newRow("return twice, defaults") << QString() << QList<Step>{returnMenu, returnMenu} << 5000 << 5000
+                                            << -650 << 4680 << credit << 0 << 0 << T;
+    QTest::newRow("return, ACH on")
+        << u"ACH=True"_qs << QList<Step>{returnMenu} << 5000 << 6500 << -650 << 4680
+        << QStringList{u"Command_CreditSale"_qs, u"Command_ACHSale"_qs, u"Command_CreditReturn"_qs,
+                       u"Command_ACHReturn"_qs}
+        << 0 << 0 << F;
+    QTest::newRow("return, debit only")
+        << u"Credit=False Debit=True"_qs << QList<Step>{returnMenu} << 5000 << 4350 << -650 << 4680
+        << QStringList{u"Command_DebitSale"_qs, u"Command_DebitReturn"_qs} << 0 << 0 << F;
+    QTest::newRow("return, ACH on, then cleanup")
+        << u"ACH=True"_qs << QList<Step>{returnMenu, cleanup} << 5000 << 6500 << -650 << 4680
+        << QStringList{u"Command_CreditSale"_qs, u"Command_ACHSale"_qs} << 0 << 0 << T;
+    QTest::newRow("return, ACH on, then cleanup and return")
+        << u"ACH=True"_qs << QList<Step>{returnMenu, cleanup, returnMenu} << 5000 << 6500 << -650 << 4680
+        << QStringList{u"Command_CreditSale"_qs, u"Command_ACHSale"_qs, u"Command_CreditReturn"_qs,
+                       u"Command_ACHReturn"_qs}
+        << 0 << 0 << F;
+    QTest::newRow("return, ACH on, then save")
+        << u"ACH=True"_qs << QList<Step>{returnMenu, setupSave({}, 0)} << 5000 << 5000 << -650 << 4680
+        << QStringList{u"Command_CreditSale"_qs, u"Command_ACHSale"_qs} << 0 << 0 << T;
+}
+
+void TestMainLayout::layout()
+{
+    QFETCH(QString, atStart);
+    QFETCH(QList<Step>, steps);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, shift);
+    QFETCH(int, giftLeft);
+    QFETCH(QStringList, shown);
+    QFETCH(int, moveUpAfter);
+    QFETCH(int, moveDownAfter);
+    QFETCH(QString, returnButtonsHidden);
+
+    const MainLayout design;
+    MainLayout model;
+    QVERIFY(!model.outerWidth && !model.outerHeight); // the window keeps its design size until laid out
+
+    // Start-up, as the window's load runs it.
+    SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
+    model.recordDesignPositions();
+    QCOMPARE(model.defaultCreditSaleButtonPosition, qint16(3000));
+    QCOMPARE(model.defaultGiftRedeemButtonPosition, qint16(4680));
+    model.HeightToMoveUp = 650;
+    model.HeightToMoveDown = 0;
+    model.beginLayout();
+    QCOMPARE(model.outerWidth.value_or(-1), 5000);
+    applySettings(settings, atStart);
+    model.finishLayout(settings);
+
+    for (const Step &step : steps) {
+        switch (step.kind) {
+        case Step::SetupSave:
+            model.HeightToMoveUp = step.moveBy;
+            model.HeightToMoveDown = step.moveBy;
+            model.beginLayout();
+            applySettings(settings, step.settings);
+            model.finishLayout(settings);
+            break;
+        case Step::ReturnMenu:
+            model.toggleReturnButtons(settings);
+            break;
+        case Step::Cleanup:
+            model.HideReturnButtons();
+            break;
+        }
+    }
+
+    QCOMPARE(model.outerWidth.value_or(-1), width);
+    QCOMPARE(model.outerHeight.value_or(-1), height);
+    QCOMPARE(model.HeightToMoveUp, qint16(moveUpAfter));
+    QCOMPARE(model.HeightToMoveDown, qint16(moveDownAfter));
+    QCOMPARE(model.ReturnButtonsHidden, returnButtonsHidden);
+
+    const QStringList moved = MainLayout::movedSet();
+    for (const QString &name : MainLayout::controlNames()) {
+        TwipsRect expected = design.control(name).rect;
+        if (moved.contains(name))
+            expected.top += shift;
+        if (kGiftButtons.contains(name))
+            expected.left = giftLeft;
+        const MainLayout::Control &control = model.control(name);
+        const auto where = [&name](const TwipsRect &r) {
+            return name + u": "_qs + QString::number(r.left) + u", "_qs + QString::number(r.top) + u", "_qs
+                   + QString::number(r.width) + u", "_qs + QString::number(r.height);
+        };
+        QCOMPARE(where(control.rect), where(expected));
+        const bool visible = kAlwaysShown.contains(name) || shown.contains(name);
+        QVERIFY2(control.visible == visible, qPrintable(name + (visible ? u" hidden"_qs : u" shown"_qs)));
+    }
+    if (shift == -650)
+        QCOMPARE(model.control(u"Text_Amount"_qs).rect.top, 550);
+}
+
+QTEST_GUILESS_MAIN(TestMainLayout)
+#include "tst_mainlayout.moc"
