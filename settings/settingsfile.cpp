@@ -100,12 +100,28 @@ std::optional<std::pair<QString, QString>> parseLine(const QString &line, ValueR
 
 void load(SettingsTable &table, const QByteArray &bytes, ValueRule rule)
 {
-    for (const QString &line : splitLines(decode(bytes))) {
-        auto entry = parseLine(line, rule);
-        if (!entry)
+    const QString text = decode(bytes);
+    table.reserve(table.size() + bytes.count('\r') + 1);
+    const QStringView all(text);
+    qsizetype start = 0;
+    while (start < all.size()) {
+        qsizetype end = all.indexOf(u'\r', start);
+        const qsizetype next = end < 0 ? all.size() : (end + 1 < all.size() && all[end + 1] == u'\n' ? end + 2 : end + 1);
+        if (end < 0)
+            end = all.size();
+        const QStringView line = all.sliced(start, end - start);
+        start = next;
+
+        const qsizetype first = line.indexOf(u'=');
+        if (first < 0)
             continue;
-        table.remove(entry->first);
-        table.add(entry->first, SettingsValue(entry->second));
+        QStringView value = line.sliced(first + 1);
+        if (rule == ValueRule::UpToSecondEquals) {
+            const qsizetype second = value.indexOf(u'=');
+            if (second >= 0)
+                value = value.first(second);
+        }
+        table.replaceAtEnd(line.first(first).toString(), SettingsValue(value.toString()));
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include <QHash>
 #include <QStringList>
-#include <map>
+#include <vector>
 
 namespace vtl {
 
@@ -18,6 +18,8 @@ public:
     // Appends `key`; returns false (and changes nothing) when it is already present.
     bool add(const QString &key, const SettingsValue &value);
     void remove(const QString &key);
+    // Removes `key` when present and adds it again at the end with `value`.
+    void replaceAtEnd(const QString &key, const SettingsValue &value);
     SettingsValue get(const QString &key);
     // Looks a key up without inserting it; nullptr when absent.
     const SettingsValue *find(const QString &key) const;
@@ -26,6 +28,7 @@ public:
     qsizetype size() const { return m_entries.size(); }
     bool isEmpty() const { return m_entries.isEmpty(); }
     void clear();
+    void reserve(qsizetype size);
 
     // Shorthands for the readings the program makes.
     QString text(const QString &key) { return get(key).toText(); }
@@ -35,11 +38,20 @@ private:
     struct Entry
     {
         SettingsValue value;
-        quint64 order = 0;
+        qsizetype slot = 0; // place in m_slots
     };
+    // Keys in insertion order; a removed key leaves a dead slot until the next compaction.
+    struct Slot
+    {
+        QString key;
+        bool alive = true;
+    };
+    void append(const QString &key, const SettingsValue &value);
+    void compact();
+
     QHash<QString, Entry> m_entries;
-    std::map<quint64, QString> m_order;
-    quint64 m_next = 0;
+    std::vector<Slot> m_slots;
+    qsizetype m_dead = 0;
 };
 
 } // namespace vtl

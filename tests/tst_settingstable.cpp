@@ -12,6 +12,7 @@ private slots:
     void keepsFirstInsertionOrder();
     void getOfAbsentKeyInsertsEmpty();
     void keysAreCaseSensitive();
+    void orderSurvivesManyReloads();
     void valueReadings_data();
     void valueReadings();
 };
@@ -47,6 +48,29 @@ void TestSettingsTable::keysAreCaseSensitive()
     table.set(QStringLiteral("displaygiftbuttons"), QStringLiteral("True"));
     QVERIFY(!table.flag(QStringLiteral("DisplayGiftButtons")));
     QCOMPARE(table.size(), 2);
+}
+
+void TestSettingsTable::orderSurvivesManyReloads()
+{
+    // Enough removals to make the table tidy its order more than once.
+    SettingsTable table;
+    QStringList expected;
+    for (int i = 0; i < 300; ++i)
+        table.set(QString::number(i), QString::number(i));
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 300; i += 2)
+            table.replaceAtEnd(QString::number(i), QStringLiteral("r%1").arg(round));
+    }
+    for (int i = 1; i < 300; i += 2)
+        expected.append(QString::number(i));
+    for (int i = 0; i < 300; i += 2)
+        expected.append(QString::number(i));
+    QCOMPARE(table.keys(), expected);
+    QCOMPARE(table.text(QStringLiteral("4")), QStringLiteral("r2"));
+    QCOMPARE(table.text(QStringLiteral("5")), QStringLiteral("5"));
+    table.remove(QStringLiteral("5"));
+    QVERIFY(!table.keys().contains(QStringLiteral("5")));
+    QCOMPARE(table.size(), 299);
 }
 
 void TestSettingsTable::valueReadings_data()
