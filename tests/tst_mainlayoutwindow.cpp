@@ -1,27 +1,15 @@
 #include "app/formmain.h"
-#include "tests/support/sessionfixture.h"
+#include "tests/support/windowfixture.h"
 
 #include <QMenuBar>
 #include <QTest>
 
 using namespace vtl;
-using vtl::test::SessionFixture;
 
 namespace {
 
-struct Window : SessionFixture
+struct Window : vtl::test::WindowFixture
 {
-    std::unique_ptr<Form_Main> form;
-
-    void start(const QByteArray &settings = {})
-    {
-        if (!settings.isEmpty())
-            folder.write(kReceiptHeaderFooterFile, settings);
-        form = std::make_unique<Form_Main>(platform());
-        form->Form_Load();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
-    QWidget *child(const QString &name) const { return form->centralWidget()->findChild<QWidget *>(name); }
     int px(int twips) const { return twipsToPixels(twips, form->logicalDpiX()); }
     int py(int twips) const { return twipsToPixels(twips, form->logicalDpiY()); }
 

@@ -1,5 +1,5 @@
 #include "app/formmain.h"
-#include "tests/support/sessionfixture.h"
+#include "tests/support/windowfixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -11,35 +11,8 @@
 #include <QTest>
 
 using namespace vtl;
-using vtl::test::SessionFixture;
 
-namespace {
-
-struct Window : SessionFixture
-{
-    std::unique_ptr<Form_Main> form;
-
-    // Starts the window; `settings` lines are written into ReceiptHeaderFooter.txt first.
-    void start(const QByteArray &settings = {})
-    {
-        if (!settings.isEmpty())
-            folder.write(kReceiptHeaderFooterFile, settings);
-        form = std::make_unique<Form_Main>(platform());
-        form->Form_Load();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    }
-    template <typename T = QWidget>
-    T *child(const char *name) const
-    {
-        return form->findChild<T *>(QString::fromLatin1(name));
-    }
-    QWidget *focused() const { return QApplication::focusWidget(); }
-    QString focusedName() const { return focused() ? focused()->objectName() : QString(); }
-};
-
-} // namespace
+using Window = vtl::test::WindowFixture;
 
 class TestMainWindow : public QObject
 {
