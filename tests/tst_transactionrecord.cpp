@@ -1,6 +1,8 @@
 #include "app/session.h"
 #include "tests/support/sessionfixture.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace vtl;
@@ -47,6 +49,7 @@ private slots:
     void freshRecordOrderAndFile();
     void keepsPlacesOfLoadedKeys();
     void dateUsesRegionalFormatsWithSeconds();
+    void failedRewriteIsReported();
 };
 
 void TestTransactionRecord::formats_data()
@@ -124,6 +127,19 @@ void TestTransactionRecord::dateUsesRegionalFormatsWithSeconds()
     QVERIFY2(date.contains(u"05:09") || date.contains(u"5:09"), qPrintable(date));
     QVERIFY2(date.contains(u":09"), qPrintable(date)); // seconds
     QVERIFY2(!date.contains(u"UTC") && !date.contains(u"GMT"), qPrintable(date));
+}
+
+void TestTransactionRecord::failedRewriteIsReported()
+{
+    Recorder r;
+    QVERIFY(QDir(r.folder.path()).mkdir(kLastReceiptFile)); // a folder in the file's place
+    r.record(12.5, u"4242"_qs);
+    const QStringList shown = r.messages.take();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().startsWith(u"LastReceipt.txt could not be saved: "_qs), qPrintable(shown.first()));
+    QVERIFY(QFileInfo(r.folder.filePath(kLastReceiptFile)).isDir());
+    // The record itself is kept, so the receipt can still be printed.
+    QCOMPARE(r.session.LastReceipt.text(u"SavedMaskedAccount"_qs), u"4242"_qs);
 }
 
 QTEST_MAIN(TestTransactionRecord)
