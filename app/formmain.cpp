@@ -163,7 +163,6 @@ void Form_Main::Form_Load()
 void Form_Main::LoadAndConfigureForm_Main()
 {
     m_layout.beginLayout();
-    applyLayout();
     m_session.loadSettingsFiles();
     m_layout.finishLayout(m_session.ReceiptHeaderFooter);
     applyLayout();
