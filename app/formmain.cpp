@@ -201,18 +201,6 @@ void Form_Main::syncFields()
                         Text_VantrelCustomerNo->text()};
 }
 
-void Form_Main::SetTransFields()
-{
-    syncFields();
-    m_session.SetTransFields();
-}
-
-void Form_Main::SaveData()
-{
-    syncFields();
-    m_session.SaveData();
-}
-
 void Form_Main::PrintReceipt()
 {
     m_session.PrintReceipt();

@@ -29,8 +29,6 @@ public:
     void HideReturnButtons();
     void LoadAndConfigureForm_Main();
     void SetupForAuthOnly();
-    void SetTransFields();
-    void SaveData();
     void PrintReceipt();
     // The Setup window's Close Batch.
     void CloseBatch();

@@ -35,21 +35,6 @@ bool Session::reportWrite(const QString &fileName, const WriteResult &result)
     return result.ok;
 }
 
-bool Session::writeSetup()
-{
-    return reportWrite(kSetupFile, m_files.writeSetup(StringSetup));
-}
-
-bool Session::writeReceiptHeaderFooter()
-{
-    return reportWrite(kReceiptHeaderFooterFile, m_files.writeReceiptHeaderFooter(ReceiptHeaderFooter));
-}
-
-bool Session::writeEmailSettings()
-{
-    return reportWrite(kEmailSettingsFile, m_files.writeEmailSettings(EmailSettings));
-}
-
 void Session::SetTransFields()
 {
     PaymentComponent &c = component();
@@ -71,11 +56,6 @@ ReceiptPrinter &Session::receiptPrinter()
     if (!m_receiptPrinter)
         m_receiptPrinter.emplace(*m_platform.printer);
     return *m_receiptPrinter;
-}
-
-bool Session::SelectPrinter(const QString &printerName)
-{
-    return receiptPrinter().SelectPrinter(printerName);
 }
 
 void Session::PrintReceipt()

@@ -54,20 +54,12 @@ public:
 
     // Loads (and where missing creates) the four files; write failures are reported.
     void loadSettingsFiles();
-    // Rewrites a file; a failure is reported and the old file stays.
-    bool writeSetup();
-    bool writeReceiptHeaderFooter();
-    bool writeEmailSettings();
-
     PaymentComponent &component() override;
     SettingsTable &receiptSettings() override { return ReceiptHeaderFooter; }
     void SetTransFields() override;
     void SaveData() override;
     void PrintReceipt() override;
     void message(const QString &text) override;
-
-    bool SelectPrinter(const QString &printerName);
-    const SettingsFiles &files() const { return m_files; }
 
 private:
     bool reportWrite(const QString &fileName, const WriteResult &result);

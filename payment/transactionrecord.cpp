@@ -18,13 +18,15 @@ QString timeWithSeconds(const QTime &time, const QLocale &locale)
     return locale.toString(time, format.trimmed());
 }
 
-} // namespace
-
+// Regional short date, one space, regional time with seconds; date and time come from
+// separate readings of the clock.
 QString recordDateText(Clock &clock, const QLocale &locale)
 {
     const QString date = locale.toString(clock.currentDate(), QLocale::ShortFormat);
     return date + u' ' + timeWithSeconds(clock.currentTime(), locale);
 }
+
+} // namespace
 
 void recordTransaction(SettingsTable &lastReceipt, const QString &cashier, const QString &receiptNo,
                        PaymentComponent &component, Clock &clock, const QLocale &locale)

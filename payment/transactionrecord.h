@@ -8,10 +8,6 @@
 
 namespace vtl {
 
-// The record's date: regional short date, one space, regional time with seconds.
-// Date and time come from separate readings of the clock.
-QString recordDateText(Clock &clock, const QLocale &locale = QLocale::system());
-
 // Copies the entry fields and the component's outcome into the last transaction
 // record, in the record's key order. Present keys keep their places.
 void recordTransaction(SettingsTable &lastReceipt, const QString &cashier, const QString &receiptNo,

@@ -15,14 +15,13 @@ void FakeComponent::PrepareTransaction()
     calls.append(QStringLiteral("PrepareTransaction"));
     m_request = {};
     m_customer = {};
-    if (clearsResultOnPrepare)
-        m_result = {};
+    m_result = {};
 }
 
 QString FakeComponent::ShowSetup(const QString &setupText, QWidget *)
 {
     calls.append(QStringLiteral("ShowSetup(%1)").arg(setupText));
-    return setupAnswer;
+    return setupText;
 }
 
 QString FakeComponent::RunCloseBatch()

@@ -29,8 +29,6 @@ public:
     // Request and Customer as each Run… call saw them.
     QList<PaymentRequest> requestsSeen;
     QList<PaymentCustomer> customersSeen;
-    QString setupAnswer;       // what ShowSetup returns
-    bool clearsResultOnPrepare = true;
 
     int LoadSetup(const QString &setupText) override;
     void PrepareTransaction() override;
