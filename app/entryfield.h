@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <utility>
 
 namespace vtl {
 
-// A text field of the main window; some select their whole text when they receive the
-// focus, so that the clerk types over the old entry.
+// A text field of the main window; some select their whole text when the focus moves
+// into them, so that the clerk types over the old entry. Focus that only comes back
+// (a closed context menu or popup, the window becoming active again) keeps the caret
+// and selection where they were, so a right-click Paste inserts instead of replacing.
 class EntryField : public QLineEdit
 {
     Q_OBJECT
@@ -16,14 +21,45 @@ protected:
     void focusInEvent(QFocusEvent *event) override
     {
         QLineEdit::focusInEvent(event);
-        if (m_selectAll)
-            setSelection(0, text().size());
-        else
+        if (!m_selectAll) {
             deselect();
+            return;
+        }
+        switch (event->reason()) {
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+        case Qt::OtherFocusReason: // the program's own setFocus, the Enter flow among them
+            selectAll();
+            break;
+        case Qt::MouseFocusReason:
+            // The click that brings the focus puts the caret under the pointer; a left
+            // click selects the text when it is released (unless it dragged a selection
+            // of its own), a right click for the context menu selects nothing.
+            m_selectOnRelease = true;
+            break;
+        default:
+            break;
+        }
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() != Qt::LeftButton)
+            m_selectOnRelease = false;
+        QLineEdit::mousePressEvent(event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        QLineEdit::mouseReleaseEvent(event);
+        if (std::exchange(m_selectOnRelease, false) && event->button() == Qt::LeftButton && !hasSelectedText())
+            selectAll();
     }
 
 private:
     bool m_selectAll;
+    bool m_selectOnRelease = false;
 };
 
 } // namespace vtl

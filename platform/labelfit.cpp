@@ -2,23 +2,27 @@
 
 #include <QLabel>
 #include <algorithm>
+#include <optional>
 
 namespace vtl {
 
 namespace {
 
-// The first x a label starting at `label`'s place may not reach.
-int rightLimit(const QWidget *client, const QLabel *label)
+// The first x that a label at its place may not reach: the left edge of the nearest
+// control on the same rows that starts right of the label's left edge (one the label
+// already overlaps included); none when nothing is there. The client's own width plays
+// no part: before the window is first shown it is not yet the window's.
+std::optional<int> rightLimit(const QWidget *client, const QLabel *label)
 {
     const QRect own = label->geometry();
-    int limit = client->width() > own.right() ? client->width() : own.left() + label->sizeHint().width();
+    std::optional<int> limit;
     for (const QWidget *other : client->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (other == label)
             continue;
         const QRect r = other->geometry();
-        const bool sameRows = r.top() < own.bottom() + 1 && own.top() < r.bottom() + 1;
-        if (sameRows && r.left() >= own.right())
-            limit = std::min(limit, r.left());
+        const bool sameRows = r.top() <= own.bottom() && own.top() <= r.bottom();
+        if (sameRows && r.left() > own.left())
+            limit = std::min(limit.value_or(r.left()), r.left());
     }
     return limit;
 }
@@ -31,8 +35,8 @@ void fitLabelsToCaptions(QWidget *client)
         const int needed = label->sizeHint().width();
         if (needed <= label->width())
             continue;
-        const int room = rightLimit(client, label) - 1 - label->x();
-        const int width = std::min(needed, room);
+        const std::optional<int> limit = rightLimit(client, label);
+        const int width = limit ? std::min(needed, *limit - 1 - label->x()) : needed;
         if (width > label->width())
             label->resize(width, label->height());
     }
