@@ -318,7 +318,7 @@ void Form_Main::followFrame()
 {
     // The window system framed the window after the last sizing: size it again for
     // the frame, unless the clerk has resized it since.
-    if (frameMargins() != m_sized.frame && size() == m_sized.size)
+    if (isVisible() && frameMargins() != m_sized.frame && size() == m_sized.size)
         applyWindowSize(m_sized.width, m_sized.height);
 }
 
