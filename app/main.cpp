@@ -1,5 +1,6 @@
 #include "app/formmain.h"
 #include "platform/cupsprinterservice.h"
+#include "platform/systemmailservice.h"
 
 #include <QApplication>
 
@@ -11,11 +12,13 @@ int main(int argc, char *argv[])
 
     vtl::CupsPrinterService printer;
     vtl::SystemClock clock;
+    vtl::SystemMailService mail;
     const vtl::ComponentLoader loader;
     vtl::Platform platform{
         [&loader](vtl::ComponentError *error) { return loader.create(error); },
         &printer,
         &clock,
+        &mail,
     };
     vtl::Form_Main window(platform);
     window.Form_Load();
