@@ -2,7 +2,7 @@
 # those already present. Sourced by scripts/run and scripts/test.
 
 vtl_build_packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libcups2-dev)
-vtl_test_packages=(cups cups-daemon cups-client xvfb xauth)
+vtl_test_packages=(cups cups-daemon cups-client xvfb xauth python3-aiosmtpd msmtp)
 
 vtl_install_packages() {
     local wanted=("${vtl_build_packages[@]}")
