@@ -116,7 +116,7 @@ void TestEmailReceipt::badAddressStopsTheMailNotThePrint_data()
 
     QTest::newRow("display, display name") << u"False"_qs << u"a@example.com; Jane <j@example.com>"_qs
                                            << u"Jane <j@example.com>"_qs;
-    QTest::newRow("send, option") << u"True"_qs << u"-oQ/tmp@example.com"_qs << u"-oQ/tmp@example.com"_qs;
+    QTest::newRow("send, option") << u"True"_qs << u"-fattacker@example.com"_qs << u"-fattacker@example.com"_qs;
     QTest::newRow("send, smuggled header") << u"True"_qs << u"a@example.com\r\nBcc: x@example.com"_qs
                                            << u"a@example.com\r\nBcc: x@example.com"_qs;
 }

@@ -105,7 +105,7 @@ void TestMailMessage::plainAddress_data()
     QTest::newRow("line break and header") << u"a@example.com\r\nBcc: x@example.com"_qs << false;
     QTest::newRow("control character") << u"a\u0001@example.com"_qs << false;
     QTest::newRow("DEL") << u"a\u007f@example.com"_qs << false;
-    QTest::newRow("an option for sendmail") << u"-oQ/tmp@example.com"_qs << false;
+    QTest::newRow("an option for sendmail") << u"-fattacker@example.com"_qs << false;
     QTest::newRow("display name") << u"Jane <a@example.com>"_qs << false;
     QTest::newRow("two addresses by comma") << u"a@example.com,b@example.com"_qs << false;
     QTest::newRow("quoted local part") << u"\"a\"@example.com"_qs << false;
