@@ -78,9 +78,11 @@ StartOptions parseCommandLine(const QStringList &arguments)
 {
     Parser p;
     StartOptions options;
-    const auto fail = [&options](const QString &message) {
+    const auto fail = [&options](QString message) {
+        if (message.endsWith(u'.'))
+            message.chop(1);
         options.action = StartOptions::Action::Error;
-        options.error = message + QStringLiteral(" (see --help)");
+        options.error = message + QStringLiteral(" (see --help).");
         return options;
     };
     if (!p.parser.parse(arguments))
