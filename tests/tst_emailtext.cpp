@@ -1,4 +1,6 @@
 #include "receipt/emailtext.h"
+#include "settings/emailkeys.h"
+#include "settings/lastreceiptkeys.h"
 #include "settings/settingsfiles.h"
 #include "tests/support/receiptsamples.h"
 
@@ -103,7 +105,7 @@ void TestEmailText::body()
     SettingsTable receiptSettings = SettingsFiles::defaultReceiptHeaderFooter();
     apply(receiptSettings, settings);
     SettingsTable lastReceipt = test::creditSaleRecord();
-    lastReceipt.set(QStringLiteral("SavedAmountBalance"), QStringLiteral("7.25"));
+    lastReceipt.set(RecordKey::SavedAmountBalance, QStringLiteral("7.25"));
     apply(lastReceipt, record);
 
     QCOMPARE(buildEmailBody(receiptSettings, lastReceipt, kUs), crlf(expected));
@@ -130,11 +132,11 @@ void TestEmailText::subjectStaysOneLine()
     QFETCH(QString, subject);
 
     SettingsTable email = SettingsFiles::defaultEmailSettings();
-    email.set(QStringLiteral("EmailSubject"), emailSubject);
-    email.set(QStringLiteral("EmailToAddress"), QStringLiteral("a@example.com; b@example.com"));
+    email.set(EmailKey::EmailSubject, emailSubject);
+    email.set(EmailKey::EmailToAddress, QStringLiteral("a@example.com; b@example.com"));
     SettingsTable receiptSettings = SettingsFiles::defaultReceiptHeaderFooter();
     SettingsTable lastReceipt = test::creditSaleRecord();
-    lastReceipt.set(QStringLiteral("SavedBillingName"), billingName);
+    lastReceipt.set(RecordKey::SavedBillingName, billingName);
 
     const EmailedReceipt receipt = buildEmailedReceipt(email, receiptSettings, lastReceipt, kUs);
     QCOMPARE(receipt.subject, subject);
