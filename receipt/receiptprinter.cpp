@@ -9,7 +9,12 @@
 namespace vtl {
 
 namespace {
-const QString kUnreachable = QStringLiteral(": the printing system (CUPS) is not running or cannot be reached.");
+// The clerk's words first; the printing system's own reason ("Bad file descriptor", or
+// why the printing library could not be loaded) stays for whoever looks after it.
+QString unreachable(const QString &reason)
+{
+    return QStringLiteral(": the printing system (CUPS) is not running or cannot be reached (%1).").arg(reason);
+}
 } // namespace
 
 ReceiptPrinter::ReceiptPrinter(PrinterService &service) : m_service(service) {}
@@ -56,7 +61,7 @@ QString ReceiptPrinter::PrintReceipt(SettingsTable &receiptHeaderFooter, Setting
 
     const QString notPrinted = QStringLiteral("The receipt was not printed");
     if (!serviceError.isEmpty())
-        return notPrinted + kUnreachable;
+        return notPrinted + unreachable(serviceError);
     if (!anyInstalled)
         return QStringLiteral("The receipt was not printed: no printer is installed.");
     const QString printer = currentPrinter();
@@ -87,7 +92,7 @@ QString ReceiptPrinter::refusalReason(const QString &printer, const QString &ref
     QString lookUpError;
     m_service.installedPrinters(&lookUpError);
     if (!lookUpError.isEmpty())
-        return kUnreachable;
+        return unreachable(lookUpError);
     return QStringLiteral(": the printer \"%1\" did not take the job (%2).").arg(printer, refusal);
 }
 

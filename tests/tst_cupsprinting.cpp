@@ -59,7 +59,7 @@ int TestCupsPrinting::jobCount()
     const QString error = m_cups.runClient(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"),
                                                                       QStringLiteral("-o"), PrivateCups::kQueue},
                                            &jobs);
-    return error.isEmpty() ? int(jobs.count(PrivateCups::kQueue.toUtf8() + '-')) : -1;
+    return error.isEmpty() ? int(jobs.count(QByteArray(PrivateCups::kQueue.toUtf8() + '-'))) : -1;
 }
 
 void TestCupsPrinting::readsThePrintersOfTheScheduler()
@@ -160,8 +160,9 @@ void TestCupsPrinting::unreachableSchedulerIsReported()
 
     QVERIFY(printers.isEmpty());
     QVERIFY(!error.isEmpty());
-    QCOMPARE(message, QStringLiteral("The receipt was not printed: the printing system (CUPS) is not running or "
-                                     "cannot be reached."));
+    QVERIFY2(message.startsWith(QStringLiteral("The receipt was not printed: the printing system (CUPS) is not "
+                                               "running or cannot be reached (")),
+             qPrintable(message));
 }
 
 QTEST_GUILESS_MAIN(TestCupsPrinting)

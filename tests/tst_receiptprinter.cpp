@@ -140,8 +140,8 @@ void TestReceiptPrinter::failuresGiveOneMessageAndPrintNothing_data()
     const QStringList installed{QStringLiteral("Receipt Printer"), QStringLiteral("Office")};
     const QString office = QStringLiteral("Office");
     const QString badDescriptor = QStringLiteral("Bad file descriptor"); // libcups without a scheduler
-    const QString notRunning = QStringLiteral(
-        "The receipt was not printed: the printing system (CUPS) is not running or cannot be reached.");
+    const QString notRunning = QStringLiteral("The receipt was not printed: the printing system (CUPS) is not "
+                                              "running or cannot be reached (Bad file descriptor).");
     QTest::newRow("printing system unreachable")
         << installed << office << badDescriptor << QString() << QString() << QStringLiteral("1") << notRunning;
     QTest::newRow("printing system gone at the job")
@@ -216,7 +216,7 @@ void TestReceiptPrinter::failureAfterSomeDocumentsSaysHowMany_data()
     QTest::newRow("system gone at the third of three pages of pairs")
         << QStringLiteral("5") << true << 2 << QString() << QStringLiteral("Bad file descriptor")
         << QStringLiteral("Only 2 of 3 receipt documents were printed: the printing system (CUPS) is not running or "
-                          "cannot be reached.");
+                          "cannot be reached (Bad file descriptor).");
 }
 
 void TestReceiptPrinter::failureAfterSomeDocumentsSaysHowMany()
