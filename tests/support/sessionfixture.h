@@ -15,6 +15,7 @@ struct SessionFixture
     MessageRecorder messages;
     FakePrinter printer;
     FakeClock clock;
+    FakeFileOperations fileOperations;
     FakeComponent *component = nullptr; // owned by the session once created
     bool componentMissing = false;
 
@@ -33,6 +34,7 @@ struct SessionFixture
             },
             &printer,
             &clock,
+            &fileOperations,
         };
     }
 };
