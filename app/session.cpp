@@ -9,7 +9,11 @@
 
 namespace vtl {
 
-Session::Session(Platform platform, const QDir &folder) : m_platform(std::move(platform)), m_files(folder) {}
+Session::Session(Platform platform, const QDir &folder)
+    : m_platform(std::move(platform)),
+      m_files(folder, m_platform.fileOperations ? *m_platform.fileOperations : systemFileOperations())
+{
+}
 
 Session::~Session() = default;
 
@@ -26,10 +30,34 @@ PaymentComponent &Session::component()
     return *tillwright1();
 }
 
+namespace {
+
+QString loadMessage(const FileError &error)
+{
+    switch (error.problem) {
+    case FileProblem::NotCreated:
+        return QStringLiteral("%1 could not be created: %2").arg(error.fileName, error.reason);
+    case FileProblem::NotPrivate:
+        return QStringLiteral("%1 could not be made readable by its owner only: %2").arg(error.fileName, error.reason);
+    case FileProblem::NotRead:
+        break;
+    }
+    // The record is the one file a transaction replaces as a matter of course.
+    if (error.fileName == kLastReceiptFile)
+        return QStringLiteral("%1 could not be read: %2. The last receipt cannot be reprinted until the "
+                              "next transaction is recorded.")
+            .arg(error.fileName, error.reason);
+    return QStringLiteral("%1 could not be read: %2. Its defaults are used until the program ends, and the "
+                          "file is left as it is.")
+        .arg(error.fileName, error.reason);
+}
+
+} // namespace
+
 void Session::loadSettingsFiles()
 {
     for (const FileError &error : m_files.loadAll(state))
-        message(QStringLiteral("%1 could not be created: %2").arg(error.fileName, error.reason));
+        message(loadMessage(error));
 }
 
 bool Session::reportWrite(const QString &fileName, const WriteResult &result)

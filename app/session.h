@@ -30,6 +30,8 @@ struct Platform
     PrinterService *printer = nullptr;
     Clock *clock = nullptr;
     MailService *mail = nullptr;
+    // Sync and rename of the file rewrites; the real file system when not set.
+    FileOperations *fileOperations = nullptr;
 };
 
 // Everything the main window owns apart from its widgets: the settings and record
@@ -54,7 +56,8 @@ public:
     // The component, created on first use; nullptr (with the reason) when it cannot be.
     PaymentComponent *tillwright1(ComponentError *error = nullptr);
 
-    // Loads (and where missing creates) the four files; write failures are reported.
+    // Loads (and where missing creates) the four files; a file that cannot be created
+    // or read is reported by name with the reason.
     void loadSettingsFiles();
     PaymentComponent &component() override;
     SettingsTable &receiptSettings() override { return ReceiptHeaderFooter; }

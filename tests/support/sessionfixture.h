@@ -17,6 +17,7 @@ struct SessionFixture
     FakePrinter printer;
     FakeClock clock;
     FakeMail mail;
+    FakeFileOperations fileOperations;
     FakeComponent *component = nullptr; // owned by the session once created
     bool componentMissing = false;
 
@@ -36,6 +37,7 @@ struct SessionFixture
             &printer,
             &clock,
             &mail,
+            &fileOperations,
         };
     }
 };
