@@ -1,5 +1,7 @@
 #pragma once
 
+#include "simulator/setuptext.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -47,6 +49,10 @@ struct CardEntryData
 
 // Overwrites `text` in place where it is not shared, then empties it.
 void wipeText(QString &text);
+
+// What stands in for the clerk's entry when the window is not shown: the setup's test
+// card, or the fallback bank account.
+CardEntryData testCardEntry(EntryKind kind, const SimulatorSetup &setup);
 
 // The seam through which the simulator asks for a card: the plug-in uses the modal
 // entry window, tests a script.

@@ -72,12 +72,19 @@ public:
     };
 
 private:
+    struct OperationInfo;
+    static OperationInfo infoFor(Operation operation);
+
     bool run(Operation operation);
     bool openJournal(Journal *journal);
     // Journals `entry` (giving it an id) and fills Result; false on a journal fault.
     bool finish(Journal &journal, JournalEntry entry, bool approved, const QString &message);
     QString newApprovalNumber() const;
-    CardEntryData testEntry(EntryKind kind) const;
+    // The three kinds of operation, after the amount was checked and the entry taken.
+    bool runCard(Journal &journal, JournalEntry &entry, const CardEntryData &data, const OperationInfo &info,
+                 bool prompted);
+    bool runAch(Journal &journal, JournalEntry &entry, const CardEntryData &data);
+    bool runGift(Journal &journal, JournalEntry &entry, const CardEntryData &data, Operation operation);
 
     std::unique_ptr<CardEntry> m_entry;
     Now m_now;
