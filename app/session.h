@@ -7,6 +7,7 @@
 #include "receipt/receiptprinter.h"
 #include "settings/settingsfiles.h"
 
+#include <QSet>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -63,12 +64,14 @@ public:
 
 private:
     bool reportWrite(const QString &fileName, const WriteResult &result);
+    void showSetupNotes(const QString &notes);
     ReceiptPrinter &receiptPrinter();
 
     Platform m_platform;
     SettingsFiles m_files;
     std::unique_ptr<PaymentComponent> m_component;
     std::optional<ReceiptPrinter> m_receiptPrinter;
+    QSet<QString> m_setupNotesShown;
 };
 
 } // namespace vtl
