@@ -1,5 +1,7 @@
 #include "simulator/cardentry.h"
 
+#include <algorithm>
+
 namespace vtl::simulator {
 
 void wipeText(QString &text)
@@ -10,6 +12,15 @@ void wipeText(QString &text)
     }
     text.fill(QLatin1Char('0'));
     text.clear();
+}
+
+void overwriteShared(const QString &text)
+{
+    if (!text.data_ptr().isMutable())
+        return;
+    // The buffer was allocated writable; sharing is what this deliberately reaches past.
+    auto *chars = const_cast<QChar *>(text.constData());
+    std::fill(chars, chars + text.size(), QLatin1Char('0'));
 }
 
 void CardEntryData::wipe()

@@ -92,8 +92,11 @@ Simulator::~Simulator() = default;
 
 int Simulator::LoadSetup(const QString &setupText)
 {
-    m_error.clear();
-    return parseSetup(setupText, &m_setup);
+    SetupReading reading = readSetup(setupText);
+    m_setup = reading.setup;
+    retireJournalOfEarlierFormat();
+    m_error = (reading.problems + std::exchange(m_notices, {})).join(QLatin1Char('\n'));
+    return reading.status;
 }
 
 void Simulator::PrepareTransaction()
@@ -107,9 +110,7 @@ void Simulator::PrepareTransaction()
 QString Simulator::ShowSetup(const QString &setupText, QWidget *parent)
 {
     m_error.clear();
-    SimulatorSetup setup;
-    parseSetup(setupText, &setup);
-    SetupDialog dialog(setup, parent);
+    SetupDialog dialog(readSetup(setupText).setup, parent);
     if (dialog.exec() != QDialog::Accepted)
         return setupText;
     return simulator::setupText(dialog.setup());
@@ -123,19 +124,19 @@ QString Simulator::journalPath() const
 QList<JournalEntry> Simulator::journalEntries() const
 {
     Journal journal;
-    return journal.load(journalPath(), nullptr) ? journal.entries() : QList<JournalEntry>();
+    return journal.load(journalPath()) ? journal.entries() : QList<JournalEntry>();
 }
 
 QList<GiftCard> Simulator::giftCards() const
 {
     Journal journal;
-    return journal.load(journalPath(), nullptr) ? journal.giftCards() : QList<GiftCard>();
+    return journal.load(journalPath()) ? journal.giftCards() : QList<GiftCard>();
 }
 
 std::optional<double> Simulator::giftBalance(const QString &giftNumber) const
 {
     Journal journal;
-    if (!journal.load(journalPath(), nullptr))
+    if (!journal.load(journalPath()) || !journal.hasKey())
         return std::nullopt;
     const GiftCard *card = journal.giftCard(journal.giftKey(digitsOnly(giftNumber)));
     if (!card)
@@ -143,14 +144,29 @@ std::optional<double> Simulator::giftBalance(const QString &giftNumber) const
     return toAmount(card->cents);
 }
 
+void Simulator::retireJournalOfEarlierFormat()
+{
+    const vtl::Result<QString> retired = retireOldJournal(journalPath());
+    const QString notice = retired ? *retired : retired.error();
+    if (!notice.isEmpty())
+        m_notices.append(notice);
+}
+
 bool Simulator::openJournal(Journal *journal)
 {
-    QString error;
-    if (journal->load(journalPath(), &error))
-        return true;
-    m_error = error;
+    retireJournalOfEarlierFormat(); // told with the next LoadSetup
+    if (const Status loaded = journal->load(journalPath()); !loaded)
+        return fault(loaded.error());
+    return true;
+}
+
+bool Simulator::fault(const QString &message)
+{
+    m_error = message;
     m_result.Approved = false;
-    m_result.Message = error;
+    m_result.TransactionId.clear();
+    m_result.ApprovalNumber.clear();
+    m_result.Message = message;
     return false;
 }
 
@@ -166,20 +182,18 @@ QString Simulator::newApprovalNumber() const
 bool Simulator::finish(Journal &journal, JournalEntry entry, bool approved, const QString &message)
 {
     const QDateTime now = m_now();
-    entry.id = journal.takeId(idFloor(now));
-    entry.time = now.toOffsetFromUtc(now.offsetFromUtc()); // keeps the local offset on disk
+    const std::optional<qint64> id = journal.takeId(idFloor(now));
+    if (!id)
+        return fault(QStringLiteral("The simulator journal %1 has no transaction ids left.").arg(journal.path()));
+    entry.id = *id;
+    const QDateTime second = now.addMSecs(-now.time().msec()); // the journal keeps whole seconds
+    entry.time = second.toOffsetFromUtc(second.offsetFromUtc()); // and the local offset
     entry.approval = approved ? newApprovalNumber() : QString();
     entry.state = approved ? kOpenState : kDeclinedState;
     entry.reason = approved ? QString() : message;
     journal.entries().append(entry);
-    if (const WriteResult written = journal.save(); !written.ok) {
-        m_error = QStringLiteral("The simulator journal %1 could not be written: %2").arg(journal.path(), written.error);
-        m_result.Approved = false;
-        m_result.TransactionId.clear();
-        m_result.ApprovalNumber.clear();
-        m_result.Message = m_error;
-        return false;
-    }
+    if (const Status saved = journal.save(); !saved)
+        return fault(saved.error());
     m_result.Approved = approved;
     m_result.TransactionType = entry.type;
     m_result.TransactionId = QString::number(entry.id);
@@ -196,7 +210,17 @@ bool Simulator::run(Operation operation)
     m_result = {};
     const OperationInfo info = infoFor(operation);
     m_result.TransactionType = info.type;
+    const bool prompted = m_options.Interactive != 0 && m_setup.prompt;
+    const bool approved = runOperation(operation, info, prompted);
+    // The program stays silent on a decline (one that was journaled, so not a cancel or
+    // a fault): a clerk at the window hears of it here.
+    if (!approved && prompted && !m_result.TransactionId.isEmpty() && m_entry)
+        m_entry->showDecline({info.kind, info.title, m_request.Amount}, m_result.Message);
+    return approved;
+}
 
+bool Simulator::runOperation(Operation operation, const OperationInfo &info, bool prompted)
+{
     Journal journal;
     if (!openJournal(&journal))
         return false;
@@ -213,7 +237,6 @@ bool Simulator::run(Operation operation)
         entry.cents = *cents;
     }
 
-    const bool prompted = m_options.Interactive != 0 && m_setup.prompt;
     std::optional<CardEntryData> data; // wiped when it goes
     if (!prompted)
         data = testCardEntry(info.kind, m_setup);
@@ -279,6 +302,8 @@ bool Simulator::runGift(Journal &journal, JournalEntry &entry, const CardEntryDa
     entry.account = maskAccount(digits);
     if (digits.size() < 6 || digits.size() > 19)
         return finish(journal, entry, false, kInvalidCardNumber);
+    if (const Status keyed = journal.ensureKey(); !keyed)
+        return fault(keyed.error());
     entry.giftKey = journal.giftKey(digits);
     const GiftCard *card = journal.giftCard(entry.giftKey);
     const qint64 balance = card ? card->cents : 0;
@@ -300,7 +325,7 @@ bool Simulator::runGift(Journal &journal, JournalEntry &entry, const CardEntryDa
         }
         after = balance - entry.cents;
     }
-    journal.giftCardFor(digits).cents = after;
+    journal.giftCardFor(entry.giftKey, entry.account).cents = after;
     if (!finish(journal, entry, true, {}))
         return false;
     m_result.Balance = toAmount(after);
@@ -364,6 +389,10 @@ bool Simulator::RunVoid()
             }
             card->cents = balance - original->cents;
         } else if (card) {
+            if (balance + original->cents > kAmountLimitCents) {
+                m_result.Balance = toAmount(balance);
+                return finish(journal, entry, false, kAmountExceedsLimit);
+            }
             card->cents = balance + original->cents;
         }
         giftBalanceAfter = card ? card->cents : 0;
@@ -392,8 +421,8 @@ QString Simulator::RunCloseBatch()
             ++count;
         }
     }
-    if (const WriteResult written = journal.save(); !written.ok) {
-        m_error = QStringLiteral("The simulator journal %1 could not be written: %2").arg(journal.path(), written.error);
+    if (const Status saved = journal.save(); !saved) {
+        m_error = saved.error();
         m_result.Message = m_error;
         return m_error;
     }
