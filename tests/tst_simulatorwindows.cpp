@@ -17,23 +17,6 @@ using namespace vtl::simulator;
 
 namespace {
 
-// Runs `step` on the modal window once it is up; the window was opened by the call
-// that follows this one.
-template<typename Window>
-void whenShown(std::function<void(Window *)> step, bool *ran)
-{
-    QTimer::singleShot(0, qApp, [step = std::move(step), ran] {
-        auto *window = qobject_cast<Window *>(QApplication::activeModalWidget());
-        if (!window) {
-            if (auto *modal = QApplication::activeModalWidget())
-                modal->close();
-            return;
-        }
-        *ran = true;
-        step(window);
-    });
-}
-
 // Steps for the modal windows the next call opens, one after another: each runs once
 // a window of its type is up. A window no step waits for is closed and named in
 // `unexpected`, so a test never hangs.
@@ -43,7 +26,7 @@ public:
     ModalScript()
     {
         m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { poll(); });
         m_timer.start();
     }
 
@@ -97,7 +80,7 @@ std::unique_ptr<Simulator> makeSimulator(const QString &setup = {})
     return sim;
 }
 
-// Presses Enter in each field with a text, then OK.
+// Types into each named field, then presses OK.
 void fillAndSubmit(QWidget *window, const QList<std::pair<const char *, QString>> &fields)
 {
     for (const auto &[name, text] : fields) {
@@ -136,10 +119,10 @@ void TestSimulatorWindows::approvedCreditSale()
     vtl::test::WorkingFolder folder;
     auto sim = makeSimulator();
     sim->Request().Amount = 12.5;
-    bool ran = false;
+    ModalScript script;
     QString title, amountText;
     bool submitted = false;
-    whenShown<CardEntryDialog>(
+    script.then<CardEntryDialog>(
         [&](CardEntryDialog *window) {
             title = window->windowTitle();
             amountText = window->findChild<QLabel *>(QStringLiteral("Label_Amount"))->text();
@@ -149,10 +132,9 @@ void TestSimulatorWindows::approvedCreditSale()
             QVERIFY(window->isVisible()); // Enter moved on, it did not submit
             typeInto(window, QStringLiteral("Text_Name"), QStringLiteral("Pat Example"));
             submitted = !window->isVisible(); // Enter in the last field submitted
-        },
-        &ran);
+        });
     QVERIFY(sim->RunCreditSale());
-    QVERIFY(ran);
+    QVERIFY(script.finished());
     QVERIFY(title.startsWith(QStringLiteral("Credit Sale")));
     QVERIFY2(title.contains(QStringLiteral("12.50")), qPrintable(title));
     QVERIFY2(amountText.contains(QStringLiteral("12.50")), qPrintable(amountText));
@@ -172,15 +154,14 @@ void TestSimulatorWindows::escapeCancels()
     vtl::test::WorkingFolder folder;
     auto sim = makeSimulator();
     sim->Request().Amount = 3;
-    bool ran = false;
-    whenShown<CardEntryDialog>(
+    ModalScript script;
+    script.then<CardEntryDialog>(
         [](CardEntryDialog *window) {
             QTest::keyClicks(window->focusWidget(), QStringLiteral("4242"));
             QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
-        },
-        &ran);
+        });
     QVERIFY(!sim->RunCreditSale());
-    QVERIFY(ran);
+    QVERIFY(script.finished());
     QCOMPARE(sim->Result().Approved, false);
     QCOMPARE(sim->Result().Message, QStringLiteral("Cancelled by clerk."));
     QVERIFY(sim->journalEntries().isEmpty());
@@ -191,17 +172,16 @@ void TestSimulatorWindows::cancelButtonCancels()
     vtl::test::WorkingFolder folder;
     auto sim = makeSimulator();
     sim->Request().Amount = 3;
-    bool ran = false;
+    ModalScript script;
     QString title;
-    whenShown<CardEntryDialog>(
+    script.then<CardEntryDialog>(
         [&title](CardEntryDialog *window) {
             title = window->windowTitle();
             QVERIFY(window->findChild<QLineEdit *>(QStringLiteral("Text_Routing")));
             QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("Command_Cancel")), Qt::LeftButton);
-        },
-        &ran);
+        });
     QVERIFY(!sim->RunACHSale());
-    QVERIFY(ran);
+    QVERIFY(script.finished());
     QVERIFY(title.startsWith(QStringLiteral("ACH Sale")));
     QCOMPARE(sim->Result().Message, QStringLiteral("Cancelled by clerk."));
 }
@@ -211,8 +191,8 @@ void TestSimulatorWindows::debitWindowHidesThePin()
     vtl::test::WorkingFolder folder;
     auto sim = makeSimulator();
     sim->Request().Amount = 20;
-    bool ran = false;
-    whenShown<CardEntryDialog>(
+    ModalScript script;
+    script.then<CardEntryDialog>(
         [](CardEntryDialog *window) {
             auto *pin = window->findChild<QLineEdit *>(QStringLiteral("Text_Pin"));
             QVERIFY(pin);
@@ -221,18 +201,17 @@ void TestSimulatorWindows::debitWindowHidesThePin()
             typeInto(window, QStringLiteral("Text_Expiry"), QStringLiteral("1234"));
             typeInto(window, QStringLiteral("Text_Name"), QString());
             typeInto(window, QStringLiteral("Text_Pin"), QStringLiteral("4321"));
-        },
-        &ran);
+        });
     QVERIFY(sim->RunDebitSale());
-    QVERIFY(ran);
+    QVERIFY(script.finished());
     QCOMPARE(sim->Result().CardType, QStringLiteral("DEBIT"));
 }
 
 void TestSimulatorWindows::setupWindowOk()
 {
     auto sim = makeSimulator();
-    bool ran = false;
-    whenShown<SetupDialog>(
+    ModalScript script;
+    script.then<SetupDialog>(
         [](SetupDialog *window) {
             window->findChild<QCheckBox *>(QStringLiteral("Check_Prompt"))->setChecked(false);
             auto *name = window->findChild<QLineEdit *>(QStringLiteral("Text_TestName"));
@@ -240,10 +219,9 @@ void TestSimulatorWindows::setupWindowOk()
             auto *journal = window->findChild<QLineEdit *>(QStringLiteral("Text_Journal"));
             journal->setFocus();
             QTest::keyClick(journal, Qt::Key_Return); // the last field submits
-        },
-        &ran);
+        });
     const QString text = sim->ShowSetup(QStringLiteral("Gateway=Test;Prompt=Yes"), nullptr);
-    QVERIFY(ran);
+    QVERIFY(script.finished());
     QCOMPARE(text, QStringLiteral("Gateway=Test;Prompt=No;TestCard=4242424242424242;TestExpiry=12/34;"
                                   "TestName=TRAINEE;Journal=SimulatorJournal.txt"));
 }
@@ -251,34 +229,32 @@ void TestSimulatorWindows::setupWindowOk()
 void TestSimulatorWindows::setupWindowCancelKeepsText()
 {
     auto sim = makeSimulator();
-    bool ran = false;
-    whenShown<SetupDialog>(
+    ModalScript script;
+    script.then<SetupDialog>(
         [](SetupDialog *window) {
             window->findChild<QCheckBox *>(QStringLiteral("Check_Prompt"))->setChecked(false);
             QTest::keyClick(window, Qt::Key_Escape);
-        },
-        &ran);
+        });
     QCOMPARE(sim->ShowSetup(QStringLiteral("Prompt=Yes;Other=1"), nullptr), QStringLiteral("Prompt=Yes;Other=1"));
-    QVERIFY(ran);
+    QVERIFY(script.finished());
 }
 
 void TestSimulatorWindows::setupWindowRefusesBadExpiry()
 {
     auto sim = makeSimulator();
-    bool ran = false;
+    ModalScript script;
     QString error;
     bool stillOpen = false;
-    whenShown<SetupDialog>(
+    script.then<SetupDialog>(
         [&](SetupDialog *window) {
             window->findChild<QLineEdit *>(QStringLiteral("Text_TestExpiry"))->setText(QStringLiteral("2034"));
             QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("Command_OK")), Qt::LeftButton);
             stillOpen = window->isVisible();
             error = window->findChild<QLabel *>(QStringLiteral("Label_Error"))->text();
             QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("Command_Cancel")), Qt::LeftButton);
-        },
-        &ran);
+        });
     QCOMPARE(sim->ShowSetup(QString(), nullptr), QString());
-    QVERIFY(ran);
+    QVERIFY(script.finished());
     QVERIFY(stillOpen);
     QVERIFY(error.contains(QStringLiteral("MM/YY")));
 }
