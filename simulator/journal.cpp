@@ -60,7 +60,7 @@ Status Journal::load(const QString &path)
         if (!file.open(QIODevice::ReadOnly))
             return fail(file.errorString());
         const QByteArray bytes = file.readAll();
-        if (bytes.startsWith(kJournalHeaderFormat1 + '\n'))
+        if (bytes.startsWith(QByteArray(kJournalHeaderFormat1 + '\n')))
             return fail(QStringLiteral("it is of an earlier format."));
         Result<JournalData> read = readJournal(bytes);
         if (!read)

@@ -694,7 +694,7 @@ void TestSimulator::amountsKeepTheirCents()
         Rig rig;
         QVERIFY(rig.sale(QStringLiteral("4242424242424242"), amount));
         QCOMPARE(rig.sim->journalEntries().last().cents, cents);
-        QVERIFY(folder.read(QStringLiteral("SimulatorJournal.txt")).contains("CreditSale " + text + ' '));
+        QVERIFY(folder.read(QStringLiteral("SimulatorJournal.txt")).contains(QByteArray("CreditSale " + text + ' ')));
         QVERIFY(rig.gift(Op::GiftAddValue, number, amount));
         QVERIFY(rig.sim->Result().Balance == amount);
     }
