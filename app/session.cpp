@@ -71,10 +71,24 @@ void Session::SetTransFields()
 {
     PaymentComponent &c = component();
     c.LoadSetup(StringSetup);
+    showSetupNotes(c.ErrorDescription());
     c.PrepareTransaction();
     c.Request().Cashier = fields.Cashier;
     c.Request().ReceiptNumber = fields.ReceiptNo;
     c.Customer().CustomerNumber = fields.VantrelCustomerNo;
+}
+
+// What the component says about the setup text is shown once for each text, not
+// before every transaction; the transaction goes on.
+void Session::showSetupNotes(const QString &notes)
+{
+    if (notes.isEmpty())
+        return;
+    const QString shown = StringSetup + QChar(0) + notes;
+    if (m_setupNotesShown.contains(shown))
+        return;
+    m_setupNotesShown.insert(shown);
+    message(notes);
 }
 
 void Session::SaveData()

@@ -8,6 +8,7 @@
 #include "receipt/receiptprinter.h"
 #include "settings/settingsfiles.h"
 
+#include <QSet>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -73,6 +74,7 @@ public:
 
 private:
     bool reportWrite(const QString &fileName, const WriteResult &result);
+    void showSetupNotes(const QString &notes);
     ReceiptPrinter &receiptPrinter();
     // Returns why the mail was not handed over, or "".
     QString emailReceipt();
@@ -83,6 +85,7 @@ private:
     std::optional<ReceiptPrinter> m_receiptPrinter;
     // Mail failures arrive later; they are told only while the session lives.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    QSet<QString> m_setupNotesShown;
 };
 
 } // namespace vtl
