@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/componentloader.h"
 #include "platform/printerservice.h"
+#include "platform/result.h"
 #include "receipt/receiptprinter.h"
 #include "settings/settingsfiles.h"
 
@@ -60,6 +61,12 @@ public:
     void SaveData() override;
     void PrintReceipt() override;
     void message(const QString &text) override;
+
+    // The settings windows' writers; a failure's message names the file and the reason.
+    Status writeSetupFile(const QString &setupText);
+    Status writeReceiptHeaderFooter(const SettingsTable &table);
+    Status writeEmailSettings(const SettingsTable &table);
+    QStringList installedPrinters() { return m_platform.printer->installedPrinters(); }
 
 private:
     bool reportWrite(const QString &fileName, const WriteResult &result);
