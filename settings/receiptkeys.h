@@ -34,6 +34,12 @@ inline const QString Tip2 = QStringLiteral("Tip2");
 inline const QString Tip3 = QStringLiteral("Tip3");
 // No default and absent from a fresh file: set by editing the file.
 inline const QString VoidPrefix = QStringLiteral("VoidPrefix");
+// The receipt printer's language: empty for plain text, "ESC/POS" for thermal printers;
+// with ESC/POS, the code page for text and whether to cut after each receipt document.
+// Absent from a fresh file; absent means plain text.
+inline const QString PrinterLanguage = QStringLiteral("PrinterLanguage");
+inline const QString PrinterCodePage = QStringLiteral("PrinterCodePage");
+inline const QString CutPaper = QStringLiteral("CutPaper");
 
 // A fresh ReceiptHeaderFooter.txt, line by line.
 inline const SettingDefaults &defaults()
