@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
@@ -310,7 +311,7 @@ void TestSettingsWindows::setupSaveWithoutChange()
     for (const char *key : {"Print2PerPage", "DisplayDebitButtons", "DisplayACHButtons", "DisplayGiftButtons",
                             "DisplayCustomerFieldsAndButtons", "RequireCustomerNo", "DisplayMerchantAccountDropdown",
                             "AuthOnly", "VoidAfterAuth", "EnableLogs"})
-        expected.replace(QByteArray(key) + "=False", QByteArray(key) + "=0");
+        expected.replace(QByteArray(key + QByteArray("=False")), QByteArray(key + QByteArray("=0")));
     expected.replace("DisplayCreditButtons=True", "DisplayCreditButtons=1");
     expected.append("VoidPrefix=\r\n");
     QCOMPARE(QString::fromUtf8(w.folder.read(kReceiptHeaderFooterFile)), QString::fromUtf8(expected));
@@ -656,7 +657,7 @@ void TestSettingsWindows::emailAddressRule()
     QCOMPARE(w.form->session().EmailSettings.text(EmailKey::EmailSubject), stored ? u"Receipt"_qs : QString());
     QCOMPARE(w.folder.read(kEmailSettingsFile) != fileBefore, written);
     if (written)
-        QVERIFY(w.folder.read(kEmailSettingsFile).contains("\r\nEmailToAddress=" + address.toUtf8() + "\r\n"));
+        QVERIFY(w.folder.read(kEmailSettingsFile).contains(QByteArray("\r\nEmailToAddress=" + address.toUtf8() + "\r\n")));
 }
 
 void TestSettingsWindows::clerkChangesAHeaderByKeyboardAlone()
