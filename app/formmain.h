@@ -31,10 +31,9 @@ public:
     void LoadAndConfigureForm_Main();
     void SetupForAuthOnly();
     void PrintReceipt();
+    void EmailReceipt();
     // The Setup window's Close Batch.
     void CloseBatch();
-    // Until the e-mailed receipt arrives: sends nothing.
-    void EmailReceipt();
 
     // What the settings windows use besides the procedures above.
     SettingsTable &receiptSettings() override { return m_session.ReceiptHeaderFooter; }
@@ -84,6 +83,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildControls();

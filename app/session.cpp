@@ -1,7 +1,11 @@
 #include "app/session.h"
 
+#include "settings/emailkeys.h"
+
 #include "payment/transactionrecord.h"
+#include "platform/mailaddress.h"
 #include "platform/messagebox.h"
+#include "receipt/emailtext.h"
 
 namespace vtl {
 
@@ -87,9 +91,53 @@ ReceiptPrinter &Session::receiptPrinter()
 
 void Session::PrintReceipt()
 {
+    // The mail is handed over first, in the background, and the receipt prints
+    // meanwhile; a mail problem is told after the printing.
+    QString mailProblem;
+    if (EmailSettings.flag(EmailKey::EmailSend))
+        mailProblem = emailReceipt();
     const QString problem = receiptPrinter().PrintReceipt(ReceiptHeaderFooter, LastReceipt);
     if (!problem.isEmpty())
         message(problem);
+    if (!mailProblem.isEmpty())
+        message(mailProblem);
+}
+
+void Session::EmailReceipt()
+{
+    const QString problem = emailReceipt();
+    if (!problem.isEmpty())
+        message(problem);
+}
+
+QString Session::emailReceipt()
+{
+    const EmailedReceipt receipt = buildEmailedReceipt(EmailSettings, ReceiptHeaderFooter, LastReceipt);
+    const QString notSent = QStringLiteral("The receipt was not e-mailed: ");
+    const Result<QStringList> to = parseRecipients(receipt.to);
+    if (!to)
+        return notSent + to.error();
+    if (!m_platform.mail)
+        return notSent + QStringLiteral("this program has no mail service.");
+    const MailMessage mail{*to, receipt.subject, receipt.body};
+    auto report = [this, alive = std::weak_ptr<int>(m_alive)](const QString &reason) {
+        if (!alive.expired())
+            message(reason);
+    };
+    if (!receipt.sendWithoutDisplay) {
+        m_platform.mail->display(mail, report);
+        return QString();
+    }
+    if (to->isEmpty())
+        return notSent + QStringLiteral("Email To Address holds no address to send it to.");
+    m_platform.mail->send(mail, report);
+    return QString();
+}
+
+void Session::finishMail()
+{
+    if (m_platform.mail)
+        m_platform.mail->finishHandovers();
 }
 
 void Session::message(const QString &text)

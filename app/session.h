@@ -3,6 +3,7 @@
 #include "payment/transactionhost.h"
 #include "platform/clock.h"
 #include "platform/componentloader.h"
+#include "platform/mailservice.h"
 #include "platform/printerservice.h"
 #include "platform/result.h"
 #include "receipt/receiptprinter.h"
@@ -29,6 +30,7 @@ struct Platform
     std::function<std::unique_ptr<PaymentComponent>(ComponentError *)> createComponent;
     PrinterService *printer = nullptr;
     Clock *clock = nullptr;
+    MailService *mail = nullptr;
 };
 
 // Everything the main window owns apart from its widgets: the settings and record
@@ -60,6 +62,11 @@ public:
     void SetTransFields() override;
     void SaveData() override;
     void PrintReceipt() override;
+    // Hands the receipt to the mail programs as EmailSettings asks (sent or shown for
+    // editing) and returns at once; a failure is told in a message.
+    void EmailReceipt();
+    // Waits, within each hand-over's time limit, for mails still being handed over.
+    void finishMail();
     void message(const QString &text) override;
 
     // The settings windows' writers; a failure's message names the file and the reason.
@@ -71,11 +78,15 @@ public:
 private:
     bool reportWrite(const QString &fileName, const WriteResult &result);
     ReceiptPrinter &receiptPrinter();
+    // Returns why the mail was not handed over, or "".
+    QString emailReceipt();
 
     Platform m_platform;
     SettingsFiles m_files;
     std::unique_ptr<PaymentComponent> m_component;
     std::optional<ReceiptPrinter> m_receiptPrinter;
+    // Mail failures arrive later; they are told only while the session lives.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 } // namespace vtl

@@ -1,14 +1,19 @@
-# Installs the Debian packages the build (and, with "test", the tests) need, skipping
-# those already present. Sourced by scripts/run and scripts/test.
+# Installs the Debian packages the build needs, and those of the groups named
+# ("test", "package"), skipping those already present. Sourced by the scripts.
 
-vtl_build_packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libcups2-dev)
-vtl_test_packages=(cups cups-daemon cups-client xvfb xauth)
+vtl_build_packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libcups2-dev libxcb1-dev)
+vtl_test_packages=(cups cups-daemon cups-client xvfb xauth desktop-file-utils appstream xdotool python3-aiosmtpd msmtp)
+vtl_package_packages=(dpkg-dev file)
 
 vtl_install_packages() {
     local wanted=("${vtl_build_packages[@]}")
-    if [ "${1:-}" = test ]; then
-        wanted+=("${vtl_test_packages[@]}")
-    fi
+    local group
+    for group in "$@"; do
+        case "$group" in
+            test) wanted+=("${vtl_test_packages[@]}") ;;
+            package) wanted+=("${vtl_package_packages[@]}") ;;
+        esac
+    done
     local missing=()
     local package
     for package in "${wanted[@]}"; do
