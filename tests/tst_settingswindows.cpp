@@ -507,9 +507,15 @@ void TestSettingsWindows::cancelKeepsChangesMadeInMemory()
             click(tips, u"Command_Save"_qs);
             QVERIFY(!tips->isVisible());
         });
-        withEmail(setup, [](Form_Email *email) {
+        withEmail(setup, [&w](Form_Email *email) {
+            QVERIFY(!child<QCheckBox>(email, u"Check_EmailSend"_qs)->isChecked());
             child<QLineEdit>(email, u"Text_EmailToAddress"_qs)->setText(u"shop@example.org"_qs);
             click(email, u"Command_TestEmail"_qs);
+            // Mailed although "Send Email Receipt" is off: shown for editing, to the new address.
+            QCOMPARE(w.mail.handovers.size(), 1);
+            QVERIFY(!w.mail.handovers.first().sent);
+            QCOMPARE(w.mail.handovers.first().message.to, QStringList{u"shop@example.org"_qs});
+            QVERIFY(w.mail.handovers.first().message.body.contains(u"18.5%="_qs)); // the tips set just before
             QVERIFY(email->isVisible());
             click(email, u"Command_Cancel"_qs);
         });
@@ -526,6 +532,7 @@ void TestSettingsWindows::cancelKeepsChangesMadeInMemory()
     QCOMPARE(settings.text(ReceiptKey::Tip1), u"18.5"_qs);
     w.form->findChild<QAction *>(u"ReprintReceipt"_qs)->trigger();
     QCOMPARE(w.printer.jobs.size(), 1);
+    QCOMPARE(w.mail.handovers.size(), 1); // e-mailing each receipt is still off
     const QByteArray receipt = w.printer.jobs.first().text;
     QVERIFY2(receipt.contains("Tip: $   ____") && receipt.contains("18.5%="), receipt.constData());
     QCOMPARE(w.form->session().EmailSettings.text(EmailKey::EmailToAddress), u"shop@example.org"_qs);
@@ -628,6 +635,7 @@ void TestSettingsWindows::emailAddressRule_data()
     QTest::newRow("two characters, Save") << u"ab"_qs << true << u"Command_Save"_qs << false;
     QTest::newRow("empty while displayed, Save") << QString() << false << u"Command_Save"_qs << false;
     QTest::newRow("empty while displayed, Test Email") << QString() << false << u"Command_TestEmail"_qs << false;
+    QTest::newRow("address, Test Email") << u"x@y.example"_qs << true << u"Command_TestEmail"_qs << false;
 }
 
 void TestSettingsWindows::emailAddressRule()
@@ -652,6 +660,12 @@ void TestSettingsWindows::emailAddressRule()
     });
     QCOMPARE(w.messages.take(), refused ? QStringList{kAddressRequired} : QStringList());
     QCOMPARE(stillOpen, refused || button == u"Command_TestEmail");
+    const bool mailed = !refused && button == u"Command_TestEmail";
+    QCOMPARE(w.mail.handovers.size(), mailed ? 1 : 0);
+    if (mailed) {
+        QCOMPARE(w.mail.handovers.first().sent, withoutDisplay);
+        QCOMPARE(w.mail.handovers.first().message.to, address.isEmpty() ? QStringList() : QStringList{address});
+    }
     const bool stored = !refused;
     const bool written = stored && button == u"Command_Save";
     QCOMPARE(w.form->session().EmailSettings.text(EmailKey::EmailSubject), stored ? u"Receipt"_qs : QString());
