@@ -3,6 +3,7 @@
 #include "platform/twips.h"
 
 #include <QDialog>
+#include <cstdint>
 #include <initializer_list>
 
 class QCheckBox;
