@@ -5,6 +5,7 @@
 #include "platform/componentloader.h"
 #include "platform/mailservice.h"
 #include "platform/printerservice.h"
+#include "platform/result.h"
 #include "receipt/receiptprinter.h"
 #include "settings/settingsfiles.h"
 
@@ -71,6 +72,12 @@ public:
     // Waits, within each hand-over's time limit, for mails still being handed over.
     void finishMail();
     void message(const QString &text) override;
+
+    // The settings windows' writers; a failure's message names the file and the reason.
+    Status writeSetupFile(const QString &setupText);
+    Status writeReceiptHeaderFooter(const SettingsTable &table);
+    Status writeEmailSettings(const SettingsTable &table);
+    QStringList installedPrinters() { return m_platform.printer->installedPrinters(); }
 
 private:
     bool reportWrite(const QString &fileName, const WriteResult &result);
