@@ -3,6 +3,7 @@
 #include "settings/receiptkeys.h"
 
 #include "app/entryfield.h"
+#include "dialogs/formsetup.h"
 #include "payment/formvoid.h"
 #include "platform/fonts.h"
 #include "platform/labelfit.h"
@@ -217,6 +218,17 @@ void Form_Main::EmailReceipt()
     m_session.EmailReceipt();
 }
 
+QString Form_Main::ShowSetup(const QString &setupText, QWidget *parent)
+{
+    return m_session.component().ShowSetup(setupText, parent);
+}
+
+void Form_Main::setHeightsToMove(qint16 heightToMoveUp, qint16 heightToMoveDown)
+{
+    m_layout.HeightToMoveUp = heightToMoveUp;
+    m_layout.HeightToMoveDown = heightToMoveDown;
+}
+
 void Form_Main::CloseBatch()
 {
     if (refuseAfterFailedStart())
@@ -246,7 +258,8 @@ void Form_Main::Setup_Click()
 {
     if (refuseAfterFailedStart())
         return;
-    // The Setup window comes with the settings windows.
+    Form_Setup window(*this, this);
+    window.exec();
     Text_Amount->setFocus();
 }
 

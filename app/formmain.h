@@ -2,6 +2,7 @@
 
 #include "app/mainlayout.h"
 #include "app/session.h"
+#include "dialogs/setuphost.h"
 #include "payment/transactioncommands.h"
 
 #include <QMainWindow>
@@ -16,7 +17,7 @@ class QPushButton;
 namespace vtl {
 
 // The counter's main window: the entry fields, the transaction buttons and the menu.
-class Form_Main : public QMainWindow
+class Form_Main : public QMainWindow, public SetupHost
 {
     Q_OBJECT
 public:
@@ -34,6 +35,20 @@ public:
     void EmailReceipt();
     // The Setup window's Close Batch.
     void CloseBatch();
+
+    // What the settings windows use besides the procedures above.
+    SettingsTable &receiptSettings() override { return m_session.ReceiptHeaderFooter; }
+    SettingsTable &emailSettings() override { return m_session.EmailSettings; }
+    QString &setupText() override { return m_session.StringSetup; }
+    QString ShowSetup(const QString &setupText, QWidget *parent) override;
+    QStringList installedPrinters() override { return m_session.installedPrinters(); }
+    void setHeightsToMove(qint16 heightToMoveUp, qint16 heightToMoveDown) override;
+    Status writeSetupFile(const QString &setupText) override { return m_session.writeSetupFile(setupText); }
+    Status writeReceiptHeaderFooter(const SettingsTable &table) override
+    {
+        return m_session.writeReceiptHeaderFooter(table);
+    }
+    Status writeEmailSettings(const SettingsTable &table) override { return m_session.writeEmailSettings(table); }
 
     Session &session() { return m_session; }
     MainLayout &layoutModel() { return m_layout; }

@@ -20,7 +20,7 @@ using Window = vtl::test::WindowFixture;
 
 namespace {
 // How the focus comes into a field.
-enum class FocusMove { Tab, Backtab, Enter, LeftClick, SetFocus, WindowActivated, RightClick };
+enum class FocusMove { Tab, Backtab, Enter, LeftClick, SetFocus, SetFocusWhileInactive, WindowActivated, RightClick };
 } // namespace
 Q_DECLARE_METATYPE(FocusMove)
 
@@ -123,6 +123,7 @@ void TestMainWindow::selectAllOnlyOnRealFocusMoves_data()
     QTest::newRow("Enter flow") << FocusMove::Enter << true;
     QTest::newRow("left click") << FocusMove::LeftClick << true;
     QTest::newRow("program's setFocus") << FocusMove::SetFocus << true;
+    QTest::newRow("program's setFocus while another window is active") << FocusMove::SetFocusWhileInactive << true;
     QTest::newRow("window active again") << FocusMove::WindowActivated << false;
     QTest::newRow("right click") << FocusMove::RightClick << false;
 }
@@ -166,14 +167,18 @@ void TestMainWindow::selectAllOnlyOnRealFocusMoves()
         caretAfterAnn();
         cashier->setFocus();
         break;
+    case FocusMove::SetFocusWhileInactive:
     case FocusMove::WindowActivated: {
-        cashier->setFocus();
+        // The clerk is in another window (a modal one, say) and comes back.
+        (move == FocusMove::WindowActivated ? cashier : w.child("Text_Amount"))->setFocus();
         caretAfterAnn();
         QWidget other;
         other.show();
         other.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&other));
         QVERIFY(!cashier->hasFocus());
+        if (move == FocusMove::SetFocusWhileInactive)
+            cashier->setFocus();
         w.form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
         break;
