@@ -21,13 +21,6 @@ namespace {
 
 const QString kRegisterMessage = QStringLiteral("Please Register VTLWIN32.ocx. Error No.");
 
-template <typename T>
-T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 } // namespace
 
 Form_Main::Form_Main(Platform platform, QWidget *parent)
@@ -51,57 +44,65 @@ void Form_Main::buildControls()
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
 
-    Combo_MerchantAccountDropdown = named(new QComboBox(client), "Combo_MerchantAccountDropdown");
+    Combo_MerchantAccountDropdown = add(MainControl::Combo_MerchantAccountDropdown, new QComboBox(client));
     Combo_MerchantAccountDropdown->setEditable(true);
     Combo_MerchantAccountDropdown->setInsertPolicy(QComboBox::NoInsert); // the list is never filled
     Combo_MerchantAccountDropdown->setEditText(QStringLiteral("Combo1"));
     Combo_MerchantAccountDropdown->setFont(sansFont(18));
 
-    const auto label = [client](const char *name, const char *caption) {
-        return named(new QLabel(QString::fromLatin1(caption), client), name);
+    const auto label = [this, client](MainControl id, const char *caption) {
+        return add(id, new QLabel(QString::fromLatin1(caption), client));
     };
-    const auto field = [client](const char *name, bool selectAll) {
-        auto *edit = named(new EntryField(selectAll, client), name);
+    const auto field = [this, client](MainControl id, bool selectAll) {
+        auto *edit = add(id, new EntryField(selectAll, client));
         edit->setFont(sansFont(13.5));
         return edit;
     };
-    const auto button = [this, client](const char *name, const char *caption, TransactionCommand command) {
-        auto *b = named(new QPushButton(QString::fromLatin1(caption), client), name);
+    const auto button = [this, client](MainControl id, const char *caption, TransactionCommand command) {
+        auto *b = add(id, new QPushButton(QString::fromLatin1(caption), client));
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [this, command] { runCommand(command); });
         return b;
     };
 
-    Label_Amount = label("Label_Amount", "Amount:");
-    Text_Amount = field("Text_Amount", true);
+    Label_Amount = label(MainControl::Label_Amount, "Amount:");
+    Text_Amount = field(MainControl::Text_Amount, true);
     Text_Amount->setText(QStringLiteral("0.00"));
-    Label_Cashier = label("Label_Cashier", "Cashier: (optional)");
-    Text_Cashier = field("Text_Cashier", true);
-    Label_ReceiptNo = label("Label_ReceiptNo", "Receipt No. (optional)");
-    Text_ReceiptNo = field("Text_ReceiptNo", true);
-    Label_VantrelCustomerNo = label("Label_VantrelCustomerNo", "Vantrel Customer No.");
-    Text_VantrelCustomerNo = field("Text_VantrelCustomerNo", false);
+    Label_Cashier = label(MainControl::Label_Cashier, "Cashier: (optional)");
+    Text_Cashier = field(MainControl::Text_Cashier, true);
+    Label_ReceiptNo = label(MainControl::Label_ReceiptNo, "Receipt No. (optional)");
+    Text_ReceiptNo = field(MainControl::Text_ReceiptNo, true);
+    Label_VantrelCustomerNo = label(MainControl::Label_VantrelCustomerNo, "Vantrel Customer No.");
+    Text_VantrelCustomerNo = field(MainControl::Text_VantrelCustomerNo, false);
 
-    Command_CreditSale = button("Command_CreditSale", "Credit Sale", TransactionCommand::CreditSale);
-    Command_DebitSale = button("Command_DebitSale", "Debit Sale", TransactionCommand::DebitSale);
-    Command_ACHSale = button("Command_ACHSale", "ACH Sale", TransactionCommand::ACHSale);
-    Command_CreditReturn = button("Command_CreditReturn", "Credit Return", TransactionCommand::CreditReturn);
-    Command_DebitReturn = button("Command_DebitReturn", "Debit Return", TransactionCommand::DebitReturn);
-    Command_ACHReturn = button("Command_ACHReturn", "ACH Return", TransactionCommand::ACHReturn);
-    Command_GiftRedeem = button("Command_GiftRedeem", "Gift Redeem", TransactionCommand::GiftRedeem);
-    Command_GiftAddValue = button("Command_GiftAddValue", "Gift Add Value", TransactionCommand::GiftAddValue);
-    Command_GiftBalance = button("Command_GiftBalance", "Gift Balance", TransactionCommand::GiftBalance);
+    Command_CreditSale = button(MainControl::Command_CreditSale, "Credit Sale", TransactionCommand::CreditSale);
+    Command_DebitSale = button(MainControl::Command_DebitSale, "Debit Sale", TransactionCommand::DebitSale);
+    Command_ACHSale = button(MainControl::Command_ACHSale, "ACH Sale", TransactionCommand::ACHSale);
+    Command_CreditReturn = button(MainControl::Command_CreditReturn, "Credit Return", TransactionCommand::CreditReturn);
+    Command_DebitReturn = button(MainControl::Command_DebitReturn, "Debit Return", TransactionCommand::DebitReturn);
+    Command_ACHReturn = button(MainControl::Command_ACHReturn, "ACH Return", TransactionCommand::ACHReturn);
+    Command_GiftRedeem = button(MainControl::Command_GiftRedeem, "Gift Redeem", TransactionCommand::GiftRedeem);
+    Command_GiftAddValue = button(MainControl::Command_GiftAddValue, "Gift Add Value", TransactionCommand::GiftAddValue);
+    Command_GiftBalance = button(MainControl::Command_GiftBalance, "Gift Balance", TransactionCommand::GiftBalance);
 
     QWidget *previous = nullptr;
-    for (const QString &name : MainLayout::controlNames()) {
-        QWidget *widget = client->findChild<QWidget *>(name);
-        if (name.startsWith(u"Label_"))
+    for (const MainControl id : MainLayout::controls()) {
+        QWidget *widget = m_controls[int(id)];
+        if (qobject_cast<QLabel *>(widget))
             continue;
         if (previous)
             setTabOrder(previous, widget);
         previous = widget;
     }
     Text_Amount->setFocus();
+}
+
+template <typename T>
+T *Form_Main::add(MainControl id, T *widget)
+{
+    widget->setObjectName(MainLayout::controlName(id));
+    m_controls[int(id)] = widget;
+    return widget;
 }
 
 void Form_Main::buildMenu()
@@ -157,7 +158,7 @@ void Form_Main::Form_Load()
     }
     (void)m_session.component().Result().Approved;
     m_layout.recordDesignPositions();
-    m_layout.HeightToMoveUp = 650;
+    m_layout.HeightToMoveUp = kMerchantListShift;
     m_layout.HeightToMoveDown = 0;
     LoadAndConfigureForm_Main();
     show();
@@ -292,9 +293,9 @@ void Form_Main::VoidMenu_Click()
 
 void Form_Main::applyLayout()
 {
-    for (const QString &name : MainLayout::controlNames()) {
-        auto *widget = centralWidget()->findChild<QWidget *>(name);
-        const MainLayout::Control &control = m_layout.control(name);
+    for (const MainControl id : MainLayout::controls()) {
+        QWidget *widget = m_controls[int(id)];
+        const MainLayout::Control &control = m_layout.control(id);
         placeInTwips(widget, control.rect);
         widget->setVisible(control.visible);
     }

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMargins>
 #include <QSize>
+#include <array>
 
 class QComboBox;
 class QLabel;
@@ -89,6 +90,9 @@ protected:
 
 private:
     void buildControls();
+    // Names the control and files it under its id.
+    template <typename T>
+    T *add(MainControl id, T *widget);
     void buildMenu();
     void connectKeyboardFlow();
     void focusForward(QWidget *target);
@@ -109,6 +113,7 @@ private:
 
     Session m_session;
     MainLayout m_layout;
+    std::array<QWidget *, kMainControlCount> m_controls{};
     QString m_startupError;
     // The last sizing: the frame it allowed for, the size it gave and what it set.
     struct Sizing

@@ -8,6 +8,7 @@ namespace {
 
 struct DesignControl
 {
+    MainControl id;
     const char *name;
     TwipsRect rect;
     bool visible;
@@ -15,76 +16,92 @@ struct DesignControl
 
 // Design places, in tab order.
 constexpr DesignControl kDesign[] = {
-    {"Text_Amount", {360, 1200, 2055, 495}, true},
-    {"Text_Cashier", {360, 2040, 2055, 495}, true},
-    {"Text_ReceiptNo", {360, 2880, 2055, 615}, true},
-    {"Text_VantrelCustomerNo", {360, 3840, 2055, 615}, true},
-    {"Command_CreditSale", {3000, 1200, 1455, 735}, true},
-    {"Command_DebitSale", {3000, 2160, 1455, 735}, true},
-    {"Command_ACHSale", {3000, 3120, 1455, 735}, true},
-    {"Command_CreditReturn", {3000, 4080, 1455, 495}, false},
-    {"Command_DebitReturn", {3000, 4800, 1455, 495}, false},
-    {"Command_ACHReturn", {3000, 5520, 1455, 495}, false},
-    {"Combo_MerchantAccountDropdown", {240, 120, 4335, 555}, true},
-    {"Command_GiftRedeem", {4680, 1200, 1455, 735}, true},
-    {"Command_GiftAddValue", {4680, 2160, 1455, 735}, true},
-    {"Command_GiftBalance", {4680, 3120, 1455, 735}, true},
-    {"Label_Amount", {360, 840, 975, 375}, true},
-    {"Label_Cashier", {360, 1800, 2055, 255}, true},
-    {"Label_ReceiptNo", {360, 2640, 1815, 255}, true},
-    {"Label_VantrelCustomerNo", {360, 3600, 1935, 255}, true},
+    {MainControl::Text_Amount, "Text_Amount", {360, 1200, 2055, 495}, true},
+    {MainControl::Text_Cashier, "Text_Cashier", {360, 2040, 2055, 495}, true},
+    {MainControl::Text_ReceiptNo, "Text_ReceiptNo", {360, 2880, 2055, 615}, true},
+    {MainControl::Text_VantrelCustomerNo, "Text_VantrelCustomerNo", {360, 3840, 2055, 615}, true},
+    {MainControl::Command_CreditSale, "Command_CreditSale", {3000, 1200, 1455, 735}, true},
+    {MainControl::Command_DebitSale, "Command_DebitSale", {3000, 2160, 1455, 735}, true},
+    {MainControl::Command_ACHSale, "Command_ACHSale", {3000, 3120, 1455, 735}, true},
+    {MainControl::Command_CreditReturn, "Command_CreditReturn", {3000, 4080, 1455, 495}, false},
+    {MainControl::Command_DebitReturn, "Command_DebitReturn", {3000, 4800, 1455, 495}, false},
+    {MainControl::Command_ACHReturn, "Command_ACHReturn", {3000, 5520, 1455, 495}, false},
+    {MainControl::Combo_MerchantAccountDropdown, "Combo_MerchantAccountDropdown", {240, 120, 4335, 555}, true},
+    {MainControl::Command_GiftRedeem, "Command_GiftRedeem", {4680, 1200, 1455, 735}, true},
+    {MainControl::Command_GiftAddValue, "Command_GiftAddValue", {4680, 2160, 1455, 735}, true},
+    {MainControl::Command_GiftBalance, "Command_GiftBalance", {4680, 3120, 1455, 735}, true},
+    {MainControl::Label_Amount, "Label_Amount", {360, 840, 975, 375}, true},
+    {MainControl::Label_Cashier, "Label_Cashier", {360, 1800, 2055, 255}, true},
+    {MainControl::Label_ReceiptNo, "Label_ReceiptNo", {360, 2640, 1815, 255}, true},
+    {MainControl::Label_VantrelCustomerNo, "Label_VantrelCustomerNo", {360, 3600, 1935, 255}, true},
 };
 
-const QString kReturnButtons[] = {QStringLiteral("Command_CreditReturn"), QStringLiteral("Command_DebitReturn"),
-                                  QStringLiteral("Command_ACHReturn")};
-const QString kGiftButtons[] = {QStringLiteral("Command_GiftRedeem"), QStringLiteral("Command_GiftAddValue"),
-                                QStringLiteral("Command_GiftBalance")};
+constexpr bool inEnumOrder()
+{
+    int index = 0;
+    for (const DesignControl &d : kDesign) {
+        if (int(d.id) != index++)
+            return false;
+    }
+    return index == kMainControlCount;
+}
+static_assert(inEnumOrder(), "one design row a control, in the order of MainControl");
+
+constexpr MainControl kReturnButtons[] = {MainControl::Command_CreditReturn, MainControl::Command_DebitReturn,
+                                          MainControl::Command_ACHReturn};
+constexpr MainControl kGiftButtons[] = {MainControl::Command_GiftRedeem, MainControl::Command_GiftAddValue,
+                                        MainControl::Command_GiftBalance};
 
 } // namespace
 
 MainLayout::MainLayout()
 {
     for (const DesignControl &d : kDesign)
-        m_controls.insert(QString::fromLatin1(d.name), Control{d.rect, d.visible});
+        m_controls[int(d.id)] = Control{d.rect, d.visible};
 }
 
-const QStringList &MainLayout::controlNames()
+const QList<MainControl> &MainLayout::controls()
 {
-    static const QStringList names = [] {
-        QStringList result;
+    static const QList<MainControl> all = [] {
+        QList<MainControl> result;
         for (const DesignControl &d : kDesign)
-            result.append(QString::fromLatin1(d.name));
+            result.append(d.id);
         return result;
     }();
-    return names;
+    return all;
 }
 
-const QStringList &MainLayout::movedSet()
+QString MainLayout::controlName(MainControl control)
 {
-    static const QStringList names{
-        QStringLiteral("Label_Amount"),         QStringLiteral("Text_Amount"),
-        QStringLiteral("Label_Cashier"),        QStringLiteral("Text_Cashier"),
-        QStringLiteral("Label_ReceiptNo"),      QStringLiteral("Text_ReceiptNo"),
-        QStringLiteral("Label_VantrelCustomerNo"), QStringLiteral("Text_VantrelCustomerNo"),
-        QStringLiteral("Command_CreditSale"),   QStringLiteral("Command_DebitSale"),
-        QStringLiteral("Command_CreditReturn"), QStringLiteral("Command_DebitReturn"),
-        QStringLiteral("Command_ACHSale"),      QStringLiteral("Command_ACHReturn"),
-        QStringLiteral("Command_GiftRedeem"),   QStringLiteral("Command_GiftAddValue"),
-        QStringLiteral("Command_GiftBalance"),
+    return QString::fromLatin1(kDesign[int(control)].name);
+}
+
+const QList<MainControl> &MainLayout::movedSet()
+{
+    static const QList<MainControl> moved{
+        MainControl::Label_Amount,         MainControl::Text_Amount,
+        MainControl::Label_Cashier,        MainControl::Text_Cashier,
+        MainControl::Label_ReceiptNo,      MainControl::Text_ReceiptNo,
+        MainControl::Label_VantrelCustomerNo, MainControl::Text_VantrelCustomerNo,
+        MainControl::Command_CreditSale,   MainControl::Command_DebitSale,
+        MainControl::Command_CreditReturn, MainControl::Command_DebitReturn,
+        MainControl::Command_ACHSale,      MainControl::Command_ACHReturn,
+        MainControl::Command_GiftRedeem,   MainControl::Command_GiftAddValue,
+        MainControl::Command_GiftBalance,
     };
-    return names;
+    return moved;
 }
 
 void MainLayout::recordDesignPositions()
 {
-    defaultCreditSaleButtonPosition = static_cast<qint16>(control(QStringLiteral("Command_CreditSale")).rect.left);
-    defaultGiftRedeemButtonPosition = static_cast<qint16>(control(QStringLiteral("Command_GiftRedeem")).rect.left);
+    defaultCreditSaleButtonPosition = static_cast<qint16>(control(MainControl::Command_CreditSale).rect.left);
+    defaultGiftRedeemButtonPosition = static_cast<qint16>(control(MainControl::Command_GiftRedeem).rect.left);
 }
 
 void MainLayout::HideReturnButtons()
 {
-    for (const QString &name : kReturnButtons)
-        control(name).visible = false;
+    for (const MainControl id : kReturnButtons)
+        control(id).visible = false;
     ReturnButtonsHidden = QStringLiteral("True");
 }
 
@@ -92,7 +109,7 @@ void MainLayout::beginLayout()
 {
     ReturnButtonsHidden = QStringLiteral("True");
     HideReturnButtons();
-    outerWidth = 5000;
+    outerWidth = kNarrowWidth;
 }
 
 void MainLayout::finishLayout(SettingsTable &settings)
@@ -100,40 +117,40 @@ void MainLayout::finishLayout(SettingsTable &settings)
     const bool credit = settings.flag(ReceiptKey::DisplayCreditButtons);
     const bool debit = settings.flag(ReceiptKey::DisplayDebitButtons);
     const bool ach = settings.flag(ReceiptKey::DisplayACHButtons);
-    control(QStringLiteral("Command_CreditSale")).visible = credit;
-    control(QStringLiteral("Command_DebitSale")).visible = debit;
-    control(QStringLiteral("Command_ACHSale")).visible = ach;
+    control(MainControl::Command_CreditSale).visible = credit;
+    control(MainControl::Command_DebitSale).visible = debit;
+    control(MainControl::Command_ACHSale).visible = ach;
 
     const bool gift = settings.flag(ReceiptKey::DisplayGiftButtons);
-    for (const QString &name : kGiftButtons)
-        control(name).visible = gift;
-    outerWidth = gift ? 6540 : 5000;
+    for (const MainControl id : kGiftButtons)
+        control(id).visible = gift;
+    outerWidth = gift ? kGiftWidth : kNarrowWidth;
 
     if (!credit && !debit && !ach) {
-        for (const QString &name : kGiftButtons)
-            control(name).rect.left = defaultGiftRedeemButtonPosition - 1680;
-        outerWidth = 5000;
+        for (const MainControl id : kGiftButtons)
+            control(id).rect.left = defaultGiftRedeemButtonPosition - kColumnStep;
+        outerWidth = kNarrowWidth;
     } else {
-        for (const QString &name : kGiftButtons)
-            control(name).rect.left = defaultCreditSaleButtonPosition + 1680;
+        for (const MainControl id : kGiftButtons)
+            control(id).rect.left = defaultCreditSaleButtonPosition + kColumnStep;
     }
 
     const bool customer = settings.flag(ReceiptKey::DisplayCustomerFieldsAndButtons);
-    control(QStringLiteral("Label_VantrelCustomerNo")).visible = customer;
-    control(QStringLiteral("Text_VantrelCustomerNo")).visible = customer;
-    outerHeight = customer ? 6285 : 5000;
+    control(MainControl::Label_VantrelCustomerNo).visible = customer;
+    control(MainControl::Text_VantrelCustomerNo).visible = customer;
+    outerHeight = customer ? kCustomerHeight : kShortHeight;
 
-    Control &list = control(QStringLiteral("Combo_MerchantAccountDropdown"));
+    Control &list = control(MainControl::Combo_MerchantAccountDropdown);
     if (!settings.flag(ReceiptKey::DisplayMerchantAccountDropdown)) {
         list.visible = false;
-        for (const QString &name : movedSet())
-            control(name).rect.top -= HeightToMoveUp;
+        for (const MainControl id : movedSet())
+            control(id).rect.top -= HeightToMoveUp;
         *outerHeight -= HeightToMoveUp;
         HeightToMoveUp = 0;
     } else {
         list.visible = true;
-        for (const QString &name : movedSet())
-            control(name).rect.top += HeightToMoveDown;
+        for (const MainControl id : movedSet())
+            control(id).rect.top += HeightToMoveDown;
         *outerHeight += HeightToMoveDown;
         HeightToMoveDown = 0;
     }
@@ -144,18 +161,18 @@ bool MainLayout::toggleReturnButtons(SettingsTable &settings)
     bool heightSet = false;
     if (SettingsValue(ReturnButtonsHidden).toFlag()) {
         if (settings.flag(ReceiptKey::DisplayCreditButtons))
-            control(QStringLiteral("Command_CreditReturn")).visible = true;
+            control(MainControl::Command_CreditReturn).visible = true;
         if (settings.flag(ReceiptKey::DisplayDebitButtons))
-            control(QStringLiteral("Command_DebitReturn")).visible = true;
+            control(MainControl::Command_DebitReturn).visible = true;
         if (settings.flag(ReceiptKey::DisplayACHButtons)) {
-            control(QStringLiteral("Command_ACHReturn")).visible = true;
-            outerHeight = 6500;
+            control(MainControl::Command_ACHReturn).visible = true;
+            outerHeight = kACHReturnHeight;
             heightSet = true;
         }
         ReturnButtonsHidden = QStringLiteral("False");
     } else {
         HideReturnButtons();
-        outerHeight = 5000;
+        outerHeight = kShortHeight;
         heightSet = true;
     }
     return heightSet;

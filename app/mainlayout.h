@@ -3,11 +3,35 @@
 #include "platform/twips.h"
 #include "settings/settingstable.h"
 
-#include <QHash>
-#include <QStringList>
+#include <QList>
+#include <QString>
+#include <array>
 #include <optional>
 
 namespace vtl {
+
+// The main window's controls, in tab order; the labels take no focus.
+enum class MainControl {
+    Text_Amount,
+    Text_Cashier,
+    Text_ReceiptNo,
+    Text_VantrelCustomerNo,
+    Command_CreditSale,
+    Command_DebitSale,
+    Command_ACHSale,
+    Command_CreditReturn,
+    Command_DebitReturn,
+    Command_ACHReturn,
+    Combo_MerchantAccountDropdown,
+    Command_GiftRedeem,
+    Command_GiftAddValue,
+    Command_GiftBalance,
+    Label_Amount,
+    Label_Cashier,
+    Label_ReceiptNo,
+    Label_VantrelCustomerNo,
+};
+inline constexpr int kMainControlCount = int(MainControl::Label_VantrelCustomerNo) + 1;
 
 // The main window's geometry in twips, without widgets: each control's place, size and
 // visibility, and the window's outer size (frame, title bar and menu bar included)
@@ -23,16 +47,26 @@ public:
 
     static constexpr int kDesignClientWidth = 6525;
     static constexpr int kDesignClientHeight = 6210;
+    // Outer sizes the layout rules give the window.
+    static constexpr int kNarrowWidth = 5000;   // without the gift column
+    static constexpr int kGiftWidth = 6540;     // with it
+    static constexpr int kShortHeight = 5000;   // without the customer fields
+    static constexpr int kCustomerHeight = 6285; // with them
+    static constexpr int kACHReturnHeight = 6500; // the Return menu showing ACH Return
+    // From one column of buttons to the next.
+    static constexpr int kColumnStep = 1680;
 
     MainLayout();
 
-    // Control names in tab order.
-    static const QStringList &controlNames();
+    // Every control, in tab order.
+    static const QList<MainControl> &controls();
+    // The control's object name, as the window and its tests know it.
+    static QString controlName(MainControl control);
     // The controls the merchant list's space is taken from or given back to.
-    static const QStringList &movedSet();
+    static const QList<MainControl> &movedSet();
 
-    Control &control(const QString &name) { return m_controls[name]; }
-    const Control &control(const QString &name) const { return *m_controls.constFind(name); }
+    Control &control(MainControl control) { return m_controls[int(control)]; }
+    const Control &control(MainControl control) const { return m_controls[int(control)]; }
 
     std::optional<int> outerWidth;
     std::optional<int> outerHeight;
@@ -56,7 +90,7 @@ public:
     bool toggleReturnButtons(SettingsTable &settings);
 
 private:
-    QHash<QString, Control> m_controls;
+    std::array<Control, kMainControlCount> m_controls;
 };
 
 } // namespace vtl

@@ -206,7 +206,7 @@ void Form_Setup::Command_Save_Click()
     m_host.receiptSettings() = settings;
 
     const bool listWasOn = SettingsValue(DropdownSettingAtLoad).toFlag();
-    const qint16 shift = listWasOn == Check_DisplayMerchantAccountDropDown->isChecked() ? 0 : 650;
+    const qint16 shift = listWasOn == Check_DisplayMerchantAccountDropDown->isChecked() ? 0 : kMerchantListShift;
     m_host.setHeightsToMove(shift, shift);
     m_host.LoadAndConfigureForm_Main();
     accept();

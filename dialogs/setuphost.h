@@ -10,6 +10,10 @@ class QWidget;
 
 namespace vtl {
 
+// How far the main window's controls move up when the merchant list is hidden, and down
+// when it is shown again, in twips.
+inline constexpr qint16 kMerchantListShift = 650;
+
 // What the settings windows need from the main window: its tables and setup text, the
 // payment component's own setup, the printers, the shared procedures, the layout shift
 // and the writers of the settings files.

@@ -52,6 +52,16 @@ const QStringList kAlwaysShown{u"Label_Amount"_qs, u"Text_Amount"_qs,    u"Label
                                u"Text_Cashier"_qs, u"Label_ReceiptNo"_qs, u"Text_ReceiptNo"_qs};
 const QStringList kGiftButtons{u"Command_GiftRedeem"_qs, u"Command_GiftAddValue"_qs, u"Command_GiftBalance"_qs};
 
+// The control of that object name.
+MainControl controlNamed(const QString &name)
+{
+    for (const MainControl id : MainLayout::controls()) {
+        if (MainLayout::controlName(id) == name)
+            return id;
+    }
+    qFatal("no control %s", qPrintable(name));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(QList<Step>)
@@ -218,14 +228,14 @@ void TestMainLayout::layout()
     QCOMPARE(model.HeightToMoveDown, qint16(moveDownAfter));
     QCOMPARE(model.ReturnButtonsHidden, returnButtonsHidden);
 
-    const QStringList moved = MainLayout::movedSet();
-    for (const QString &name : MainLayout::controlNames()) {
-        TwipsRect expected = design.control(name).rect;
-        if (moved.contains(name))
+    for (const MainControl id : MainLayout::controls()) {
+        const QString name = MainLayout::controlName(id);
+        TwipsRect expected = design.control(id).rect;
+        if (MainLayout::movedSet().contains(id))
             expected.top += shift;
         if (kGiftButtons.contains(name))
             expected.left = giftLeft;
-        const MainLayout::Control &control = model.control(name);
+        const MainLayout::Control &control = model.control(id);
         const auto where = [&name](const TwipsRect &r) -> QString {
             return name + u": "_qs + QString::number(r.left) + u", "_qs + QString::number(r.top) + u", "_qs
                    + QString::number(r.width) + u", "_qs + QString::number(r.height);
@@ -235,7 +245,7 @@ void TestMainLayout::layout()
         QVERIFY2(control.visible == visible, qPrintable(name + (visible ? u" hidden"_qs : u" shown"_qs)));
     }
     if (shift == -650)
-        QCOMPARE(model.control(u"Text_Amount"_qs).rect.top, 550);
+        QCOMPARE(model.control(MainControl::Text_Amount).rect.top, 550);
 }
 
 void TestMainLayout::handWorkedRectangles_data()
@@ -339,10 +349,10 @@ void TestMainLayout::handWorkedRectangles()
 
     QCOMPARE(model.outerWidth.value_or(-1), width);
     QCOMPARE(model.outerHeight.value_or(-1), height);
-    QCOMPARE(controls.size(), MainLayout::controlNames().size());
+    QCOMPARE(controls.size(), MainLayout::controls().size());
     for (const QString &line : controls) {
         const QStringList f = line.split(u' ');
-        const MainLayout::Control &control = model.control(f[0]);
+        const MainLayout::Control &control = model.control(controlNamed(f[0]));
         const QString actual = QStringLiteral("%1 %2 %3 %4 %5 %6")
                                    .arg(f[0])
                                    .arg(control.rect.left)

@@ -36,9 +36,8 @@ struct Window : vtl::test::WindowFixture
     void checkFollowsModel() const
     {
         const MainLayout &model = form->layoutModel();
-        for (const QString &name : MainLayout::controlNames()) {
-            checkPlaced(name, model.control(name));
-        }
+        for (const MainControl id : MainLayout::controls())
+            checkPlaced(MainLayout::controlName(id), model.control(id));
         checkLabelsShowTheirCaptions();
         QVERIFY(model.outerWidth && model.outerHeight);
         QCOMPARE(form->frameGeometry().size(), QSize(px(*model.outerWidth), py(*model.outerHeight)));
@@ -148,8 +147,8 @@ void TestMainLayoutWindow::nothingMovesAfterFailedStart()
     QCOMPARE(w.messages.take().size(), 1);
 
     const MainLayout design;
-    for (const QString &name : MainLayout::controlNames())
-        w.checkPlaced(name, design.control(name));
+    for (const MainControl id : MainLayout::controls())
+        w.checkPlaced(MainLayout::controlName(id), design.control(id));
     w.checkLabelsShowTheirCaptions();
     const QSize designClient(w.px(MainLayout::kDesignClientWidth), w.py(MainLayout::kDesignClientHeight));
     QCOMPARE(w.form->centralWidget()->size(), designClient);

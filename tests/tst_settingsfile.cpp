@@ -448,7 +448,7 @@ void TestSettingsFile::firstStartInReadOnlyFolderRunsOnDefaults()
         layout.recordDesignPositions();
         layout.beginLayout();
         layout.finishLayout(session.ReceiptHeaderFooter);
-        f.expect(layout.control(u"Command_CreditSale"_qs).visible, u"Credit Sale is hidden"_qs);
+        f.expect(layout.control(MainControl::Command_CreditSale).visible, u"Credit Sale is hidden"_qs);
 
         session.PrintReceipt();
         f.expect(fixture.printer.jobs.size() == 1, u"receipt jobs: "_qs + QString::number(fixture.printer.jobs.size()));

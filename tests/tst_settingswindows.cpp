@@ -297,7 +297,7 @@ void TestSettingsWindows::setupSaveWithoutChange()
     settings.replace("DefaultPrinter=Receipt Printer", "DefaultPrinter=Back Office");
     Window w;
     w.start(settings);
-    const TwipsRect amountAtStart = w.form->layoutModel().control(u"Text_Amount"_qs).rect;
+    const TwipsRect amountAtStart = w.form->layoutModel().control(MainControl::Text_Amount).rect;
     QCOMPARE(w.form->layoutModel().outerHeight, std::optional<int>(4350));
     // The void window reads VoidPrefix, which adds the key to the table.
     whileOpen<QDialog>([&w] { w.form->findChild<QAction *>(u"VoidMenu"_qs)->trigger(); }, [](QDialog *) {});
@@ -318,7 +318,7 @@ void TestSettingsWindows::setupSaveWithoutChange()
     QCOMPARE(w.folder.read(kSetupFile), QByteArray("\r\n"));
 
     // The controls stay where they were; the height is set anew without the move.
-    QCOMPARE(w.form->layoutModel().control(u"Text_Amount"_qs).rect, amountAtStart);
+    QCOMPARE(w.form->layoutModel().control(MainControl::Text_Amount).rect, amountAtStart);
     QCOMPARE(w.form->layoutModel().outerHeight, std::optional<int>(5000));
 }
 
@@ -352,7 +352,7 @@ void TestSettingsWindows::merchantListChangeMovesTheMainWindow()
     });
     QVERIFY(w.folder.read(kReceiptHeaderFooterFile)
                 .contains(listSaved ? "DisplayMerchantAccountDropdown=1\r\n" : "DisplayMerchantAccountDropdown=0\r\n"));
-    QCOMPARE(w.form->layoutModel().control(u"Text_Amount"_qs).rect.top, amountTop);
+    QCOMPARE(w.form->layoutModel().control(MainControl::Text_Amount).rect.top, amountTop);
     QCOMPARE(w.child("Text_Amount")->y(), twipsToPixels(amountTop, w.form->logicalDpiY()));
     QCOMPARE(w.form->layoutModel().outerHeight, std::optional<int>(height));
     QCOMPARE(w.child("Combo_MerchantAccountDropdown")->isVisible(), listSaved);
