@@ -24,11 +24,10 @@ const QString kRegisterMessage = QStringLiteral("Please Register VTLWIN32.ocx. E
 } // namespace
 
 Form_Main::Form_Main(Platform platform, QWidget *parent)
-    : QMainWindow(parent), m_session(std::move(platform))
+    : QMainWindow(parent), m_session(std::move(platform), [this](const QString &text) { showMessage(this, text); })
 {
     setObjectName(QStringLiteral("Form_Main"));
     setWindowTitle(QStringLiteral("Vantrel Client 2"));
-    m_session.showMessage = [this](const QString &text) { showMessage(this, text); };
     buildMenu();
     buildControls();
     connectKeyboardFlow();
@@ -125,7 +124,7 @@ void Form_Main::connectKeyboardFlow()
     connect(Text_Cashier, &QLineEdit::returnPressed, this, [this] { focusForward(Text_ReceiptNo); });
     connect(Text_ReceiptNo, &QLineEdit::returnPressed, this, [this] {
         const bool customer = m_startupError.isEmpty()
-                              && m_session.ReceiptHeaderFooter.flag(ReceiptKey::DisplayCustomerFieldsAndButtons);
+                              && m_session.receiptSettings().flag(ReceiptKey::DisplayCustomerFieldsAndButtons);
         focusForward(customer ? static_cast<QWidget *>(Text_VantrelCustomerNo) : Command_CreditSale);
     });
     connect(Text_VantrelCustomerNo, &QLineEdit::returnPressed, this, [this] { focusForward(Command_CreditSale); });
@@ -158,8 +157,7 @@ void Form_Main::Form_Load()
     }
     (void)m_session.component().Result().Approved;
     m_layout.recordDesignPositions();
-    m_layout.HeightToMoveUp = kMerchantListShift;
-    m_layout.HeightToMoveDown = 0;
+    m_layout.setHeightsToMove(kMerchantListShift, 0);
     LoadAndConfigureForm_Main();
     show();
     activateWindow();
@@ -171,7 +169,7 @@ void Form_Main::LoadAndConfigureForm_Main()
 {
     m_layout.beginLayout();
     m_session.loadSettingsFiles();
-    m_layout.finishLayout(m_session.ReceiptHeaderFooter);
+    m_layout.finishLayout(m_session.receiptSettings());
     applyLayout();
     applyWindowSize(true, true);
     SetupForAuthOnly();
@@ -186,7 +184,7 @@ void Form_Main::HideReturnButtons()
 
 void Form_Main::SetupForAuthOnly()
 {
-    if (!m_session.ReceiptHeaderFooter.flag(ReceiptKey::AuthOnly))
+    if (!m_session.receiptSettings().flag(ReceiptKey::AuthOnly))
         return;
     Command_CreditSale->setText(QStringLiteral("Save CC Only"));
     Text_Amount->setText(formatGeneral(0.05));
@@ -205,8 +203,8 @@ void Form_Main::Cleanup()
 
 void Form_Main::syncFields()
 {
-    m_session.fields = {Text_Amount->text(), Text_Cashier->text(), Text_ReceiptNo->text(),
-                        Text_VantrelCustomerNo->text()};
+    m_session.setFields(
+        {Text_Amount->text(), Text_Cashier->text(), Text_ReceiptNo->text(), Text_VantrelCustomerNo->text()});
 }
 
 void Form_Main::PrintReceipt()
@@ -226,8 +224,7 @@ QString Form_Main::ShowSetup(const QString &setupText, QWidget *parent)
 
 void Form_Main::setHeightsToMove(qint16 heightToMoveUp, qint16 heightToMoveDown)
 {
-    m_layout.HeightToMoveUp = heightToMoveUp;
-    m_layout.HeightToMoveDown = heightToMoveDown;
+    m_layout.setHeightsToMove(heightToMoveUp, heightToMoveDown);
 }
 
 void Form_Main::CloseBatch()
@@ -268,7 +265,7 @@ void Form_Main::Return_Click()
 {
     if (!m_startupError.isEmpty())
         return; // nothing was laid out; the window stays as designed
-    const bool heightSet = m_layout.toggleReturnButtons(m_session.ReceiptHeaderFooter);
+    const bool heightSet = m_layout.toggleReturnButtons(m_session.receiptSettings());
     applyLayout();
     if (heightSet)
         applyWindowSize(false, true);
@@ -321,12 +318,12 @@ void Form_Main::applyWindowSize(bool setWidth, bool setHeight)
     const QMargins frame = frameMargins();
     QSize size = this->size();
     if (setWidth)
-        size.setWidth(m_layout.outerWidth
-                          ? twipsToPixels(*m_layout.outerWidth, logicalDpiX()) - frame.left() - frame.right()
+        size.setWidth(m_layout.outerWidth()
+                          ? twipsToPixels(*m_layout.outerWidth(), logicalDpiX()) - frame.left() - frame.right()
                           : twipsToPixels(MainLayout::kDesignClientWidth, logicalDpiX()));
     if (setHeight)
-        size.setHeight(m_layout.outerHeight
-                           ? twipsToPixels(*m_layout.outerHeight, logicalDpiY()) - frame.top() - frame.bottom()
+        size.setHeight(m_layout.outerHeight()
+                           ? twipsToPixels(*m_layout.outerHeight(), logicalDpiY()) - frame.top() - frame.bottom()
                            : twipsToPixels(MainLayout::kDesignClientHeight, logicalDpiY())
                                  + menuBar()->sizeHint().height());
     resize(size);

@@ -38,9 +38,9 @@ public:
     void CloseBatch();
 
     // What the settings windows use besides the procedures above.
-    SettingsTable &receiptSettings() override { return m_session.ReceiptHeaderFooter; }
-    SettingsTable &emailSettings() override { return m_session.EmailSettings; }
-    QString &setupText() override { return m_session.StringSetup; }
+    SettingsTable &receiptSettings() override { return m_session.receiptSettings(); }
+    SettingsTable &emailSettings() override { return m_session.emailSettings(); }
+    QString &setupText() override { return m_session.setupText(); }
     QString ShowSetup(const QString &setupText, QWidget *parent) override;
     QStringList installedPrinters() override { return m_session.installedPrinters(); }
     void setHeightsToMove(qint16 heightToMoveUp, qint16 heightToMoveDown) override;
@@ -52,36 +52,7 @@ public:
     Status writeEmailSettings(const SettingsTable &table) override { return m_session.writeEmailSettings(table); }
 
     Session &session() { return m_session; }
-    MainLayout &layoutModel() { return m_layout; }
-    // Empty unless the start-up failed; then the message every action repeats.
-    const QString &startupError() const { return m_startupError; }
-    // Places and shows the controls as the layout model says, labels widened to their
-    // captions. The window's size is left alone.
-    void applyLayout();
-
-    QComboBox *Combo_MerchantAccountDropdown = nullptr;
-    QLabel *Label_Amount = nullptr;
-    QLineEdit *Text_Amount = nullptr;
-    QLabel *Label_Cashier = nullptr;
-    QLineEdit *Text_Cashier = nullptr;
-    QLabel *Label_ReceiptNo = nullptr;
-    QLineEdit *Text_ReceiptNo = nullptr;
-    QLabel *Label_VantrelCustomerNo = nullptr;
-    QLineEdit *Text_VantrelCustomerNo = nullptr;
-    QPushButton *Command_CreditSale = nullptr;
-    QPushButton *Command_DebitSale = nullptr;
-    QPushButton *Command_ACHSale = nullptr;
-    QPushButton *Command_CreditReturn = nullptr;
-    QPushButton *Command_DebitReturn = nullptr;
-    QPushButton *Command_ACHReturn = nullptr;
-    QPushButton *Command_GiftRedeem = nullptr;
-    QPushButton *Command_GiftAddValue = nullptr;
-    QPushButton *Command_GiftBalance = nullptr;
-
-    QAction *Setup = nullptr;
-    QAction *Return = nullptr;
-    QAction *ReprintReceipt = nullptr;
-    QAction *VoidMenu = nullptr;
+    const MainLayout &layoutModel() const { return m_layout; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -90,6 +61,9 @@ protected:
 
 private:
     void buildControls();
+    // Places and shows the controls as the layout model says, labels widened to their
+    // captions. The window's size is left alone.
+    void applyLayout();
     // Names the control and files it under its id.
     template <typename T>
     T *add(MainControl id, T *widget);
@@ -111,9 +85,35 @@ private:
     void ReprintReceipt_Click();
     void VoidMenu_Click();
 
+    QComboBox *Combo_MerchantAccountDropdown = nullptr;
+    QLabel *Label_Amount = nullptr;
+    QLineEdit *Text_Amount = nullptr;
+    QLabel *Label_Cashier = nullptr;
+    QLineEdit *Text_Cashier = nullptr;
+    QLabel *Label_ReceiptNo = nullptr;
+    QLineEdit *Text_ReceiptNo = nullptr;
+    QLabel *Label_VantrelCustomerNo = nullptr;
+    QLineEdit *Text_VantrelCustomerNo = nullptr;
+    QPushButton *Command_CreditSale = nullptr;
+    QPushButton *Command_DebitSale = nullptr;
+    QPushButton *Command_ACHSale = nullptr;
+    QPushButton *Command_CreditReturn = nullptr;
+    QPushButton *Command_DebitReturn = nullptr;
+    QPushButton *Command_ACHReturn = nullptr;
+    QPushButton *Command_GiftRedeem = nullptr;
+    QPushButton *Command_GiftAddValue = nullptr;
+    QPushButton *Command_GiftBalance = nullptr;
+    // The same controls by their id in the layout model.
+    std::array<QWidget *, kMainControlCount> m_controls{};
+
+    QAction *Setup = nullptr;
+    QAction *Return = nullptr;
+    QAction *ReprintReceipt = nullptr;
+    QAction *VoidMenu = nullptr;
+
     Session m_session;
     MainLayout m_layout;
-    std::array<QWidget *, kMainControlCount> m_controls{};
+    // Empty unless the start-up failed; then the message every action repeats.
     QString m_startupError;
     // The last sizing: the frame it allowed for, the size it gave and what it set.
     struct Sizing

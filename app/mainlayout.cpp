@@ -98,18 +98,24 @@ void MainLayout::recordDesignPositions()
     defaultGiftRedeemButtonPosition = static_cast<qint16>(control(MainControl::Command_GiftRedeem).rect.left);
 }
 
+void MainLayout::setHeightsToMove(qint16 heightToMoveUp, qint16 heightToMoveDown)
+{
+    HeightToMoveUp = heightToMoveUp;
+    HeightToMoveDown = heightToMoveDown;
+}
+
 void MainLayout::HideReturnButtons()
 {
     for (const MainControl id : kReturnButtons)
         control(id).visible = false;
-    ReturnButtonsHidden = QStringLiteral("True");
+    ReturnButtonsHidden = true;
 }
 
 void MainLayout::beginLayout()
 {
-    ReturnButtonsHidden = QStringLiteral("True");
+    ReturnButtonsHidden = true;
     HideReturnButtons();
-    outerWidth = kNarrowWidth;
+    m_outerWidth = kNarrowWidth;
 }
 
 void MainLayout::finishLayout(SettingsTable &settings)
@@ -124,12 +130,12 @@ void MainLayout::finishLayout(SettingsTable &settings)
     const bool gift = settings.flag(ReceiptKey::DisplayGiftButtons);
     for (const MainControl id : kGiftButtons)
         control(id).visible = gift;
-    outerWidth = gift ? kGiftWidth : kNarrowWidth;
+    m_outerWidth = gift ? kGiftWidth : kNarrowWidth;
 
     if (!credit && !debit && !ach) {
         for (const MainControl id : kGiftButtons)
             control(id).rect.left = defaultGiftRedeemButtonPosition - kColumnStep;
-        outerWidth = kNarrowWidth;
+        m_outerWidth = kNarrowWidth;
     } else {
         for (const MainControl id : kGiftButtons)
             control(id).rect.left = defaultCreditSaleButtonPosition + kColumnStep;
@@ -138,20 +144,20 @@ void MainLayout::finishLayout(SettingsTable &settings)
     const bool customer = settings.flag(ReceiptKey::DisplayCustomerFieldsAndButtons);
     control(MainControl::Label_VantrelCustomerNo).visible = customer;
     control(MainControl::Text_VantrelCustomerNo).visible = customer;
-    outerHeight = customer ? kCustomerHeight : kShortHeight;
+    m_outerHeight = customer ? kCustomerHeight : kShortHeight;
 
     Control &list = control(MainControl::Combo_MerchantAccountDropdown);
     if (!settings.flag(ReceiptKey::DisplayMerchantAccountDropdown)) {
         list.visible = false;
         for (const MainControl id : movedSet())
             control(id).rect.top -= HeightToMoveUp;
-        *outerHeight -= HeightToMoveUp;
+        *m_outerHeight -= HeightToMoveUp;
         HeightToMoveUp = 0;
     } else {
         list.visible = true;
         for (const MainControl id : movedSet())
             control(id).rect.top += HeightToMoveDown;
-        *outerHeight += HeightToMoveDown;
+        *m_outerHeight += HeightToMoveDown;
         HeightToMoveDown = 0;
     }
 }
@@ -159,20 +165,20 @@ void MainLayout::finishLayout(SettingsTable &settings)
 bool MainLayout::toggleReturnButtons(SettingsTable &settings)
 {
     bool heightSet = false;
-    if (SettingsValue(ReturnButtonsHidden).toFlag()) {
+    if (ReturnButtonsHidden) {
         if (settings.flag(ReceiptKey::DisplayCreditButtons))
             control(MainControl::Command_CreditReturn).visible = true;
         if (settings.flag(ReceiptKey::DisplayDebitButtons))
             control(MainControl::Command_DebitReturn).visible = true;
         if (settings.flag(ReceiptKey::DisplayACHButtons)) {
             control(MainControl::Command_ACHReturn).visible = true;
-            outerHeight = kACHReturnHeight;
+            m_outerHeight = kACHReturnHeight;
             heightSet = true;
         }
-        ReturnButtonsHidden = QStringLiteral("False");
+        ReturnButtonsHidden = false;
     } else {
         HideReturnButtons();
-        outerHeight = kShortHeight;
+        m_outerHeight = kShortHeight;
         heightSet = true;
     }
     return heightSet;

@@ -68,14 +68,19 @@ public:
     Control &control(MainControl control) { return m_controls[int(control)]; }
     const Control &control(MainControl control) const { return m_controls[int(control)]; }
 
-    std::optional<int> outerWidth;
-    std::optional<int> outerHeight;
+    // The outer size the rules last set; none before the first layout.
+    std::optional<int> outerWidth() const { return m_outerWidth; }
+    std::optional<int> outerHeight() const { return m_outerHeight; }
 
-    qint16 defaultCreditSaleButtonPosition = 0;
-    qint16 defaultGiftRedeemButtonPosition = 0;
-    qint16 HeightToMoveUp = 0;
-    qint16 HeightToMoveDown = 0;
-    QString ReturnButtonsHidden;
+    // How far the next finishLayout() moves the moved set up (merchant list hidden) or
+    // down (shown); the amount it uses is consumed.
+    void setHeightsToMove(qint16 heightToMoveUp, qint16 heightToMoveDown);
+    qint16 heightToMoveUp() const { return HeightToMoveUp; }
+    qint16 heightToMoveDown() const { return HeightToMoveDown; }
+    // The lefts of the credit and gift columns as recordDesignPositions() found them.
+    qint16 creditColumnAtStart() const { return defaultCreditSaleButtonPosition; }
+    qint16 giftColumnAtStart() const { return defaultGiftRedeemButtonPosition; }
+    bool returnButtonsHidden() const { return ReturnButtonsHidden; }
 
     // Start-up: remember where the credit and gift columns were designed.
     void recordDesignPositions();
@@ -91,6 +96,13 @@ public:
 
 private:
     std::array<Control, kMainControlCount> m_controls;
+    std::optional<int> m_outerWidth;
+    std::optional<int> m_outerHeight;
+    qint16 defaultCreditSaleButtonPosition = 0;
+    qint16 defaultGiftRedeemButtonPosition = 0;
+    qint16 HeightToMoveUp = 0;
+    qint16 HeightToMoveDown = 0;
+    bool ReturnButtonsHidden = false;
 };
 
 } // namespace vtl

@@ -9,8 +9,9 @@
 
 namespace vtl {
 
-Session::Session(Platform platform, const QDir &folder)
+Session::Session(Platform platform, MessageSink showMessage, const QDir &folder)
     : m_platform(std::move(platform)),
+      m_showMessage(std::move(showMessage)),
       m_files(folder, m_platform.fileOperations ? *m_platform.fileOperations : systemFileOperations())
 {
 }
@@ -56,7 +57,7 @@ QString loadMessage(const FileError &error)
 
 void Session::loadSettingsFiles()
 {
-    for (const FileError &error : m_files.loadAll(state))
+    for (const FileError &error : m_files.loadAll(m_state))
         message(loadMessage(error));
 }
 
@@ -97,12 +98,12 @@ Status Session::writeEmailSettings(const SettingsTable &table)
 void Session::SetTransFields()
 {
     PaymentComponent &c = component();
-    c.LoadSetup(StringSetup);
+    c.LoadSetup(m_state.StringSetup);
     showSetupNotes(c.ErrorDescription());
     c.PrepareTransaction();
-    c.Request().Cashier = fields.Cashier;
-    c.Request().ReceiptNumber = fields.ReceiptNo;
-    c.Customer().CustomerNumber = fields.VantrelCustomerNo;
+    c.Request().Cashier = m_fields.Cashier;
+    c.Request().ReceiptNumber = m_fields.ReceiptNo;
+    c.Customer().CustomerNumber = m_fields.VantrelCustomerNo;
 }
 
 // What the component says about the setup text is shown once for each text, not
@@ -111,7 +112,7 @@ void Session::showSetupNotes(const QString &notes)
 {
     if (notes.isEmpty())
         return;
-    const QString shown = StringSetup + QChar(0) + notes;
+    const QString shown = m_state.StringSetup + QChar(0) + notes;
     if (m_setupNotesShown.contains(shown))
         return;
     m_setupNotesShown.insert(shown);
@@ -120,8 +121,8 @@ void Session::showSetupNotes(const QString &notes)
 
 void Session::SaveData()
 {
-    recordTransaction(LastReceipt, fields.Cashier, fields.ReceiptNo, component(), *m_platform.clock);
-    reportWrite(kLastReceiptFile, m_files.writeLastReceipt(LastReceipt));
+    recordTransaction(m_state.LastReceipt, m_fields.Cashier, m_fields.ReceiptNo, component(), *m_platform.clock);
+    reportWrite(kLastReceiptFile, m_files.writeLastReceipt(m_state.LastReceipt));
 }
 
 ReceiptPrinter &Session::receiptPrinter()
@@ -136,9 +137,9 @@ void Session::PrintReceipt()
     // The mail is handed over first, in the background, and the receipt prints
     // meanwhile; a mail problem is told after the printing.
     QString mailProblem;
-    if (EmailSettings.flag(EmailKey::EmailSend))
+    if (m_state.EmailSettings.flag(EmailKey::EmailSend))
         mailProblem = emailReceipt();
-    const QString problem = receiptPrinter().PrintReceipt(ReceiptHeaderFooter, LastReceipt);
+    const QString problem = receiptPrinter().PrintReceipt(m_state.ReceiptHeaderFooter, m_state.LastReceipt);
     if (!problem.isEmpty())
         message(problem);
     if (!mailProblem.isEmpty())
@@ -154,7 +155,7 @@ void Session::EmailReceipt()
 
 QString Session::emailReceipt()
 {
-    const EmailedReceipt receipt = buildEmailedReceipt(EmailSettings, ReceiptHeaderFooter, LastReceipt);
+    const EmailedReceipt receipt = buildEmailedReceipt(m_state.EmailSettings, m_state.ReceiptHeaderFooter, m_state.LastReceipt);
     const QString notSent = QStringLiteral("The receipt was not e-mailed: ");
     const Result<QStringList> to = parseRecipients(receipt.to);
     if (!to)
@@ -184,8 +185,8 @@ void Session::finishMail()
 
 void Session::message(const QString &text)
 {
-    if (showMessage)
-        showMessage(text);
+    if (m_showMessage)
+        m_showMessage(text);
     else
         vtl::showMessage(nullptr, text);
 }

@@ -42,18 +42,19 @@ struct Platform
 class Session final : public TransactionHost
 {
 public:
-    explicit Session(Platform platform, const QDir &folder = QDir::current());
+    // Where messages for the clerk go; without one, to a message box of their own.
+    using MessageSink = std::function<void(const QString &)>;
+
+    explicit Session(Platform platform, MessageSink showMessage = {}, const QDir &folder = QDir::current());
     ~Session() override;
 
-    SettingsState state;
-    SettingsTable &ReceiptHeaderFooter = state.ReceiptHeaderFooter;
-    SettingsTable &EmailSettings = state.EmailSettings;
-    SettingsTable &LastReceipt = state.LastReceipt;
-    QString &StringSetup = state.StringSetup;
-    EntryFields fields;
-
-    // Where messages for the clerk go.
-    std::function<void(const QString &)> showMessage;
+    // What the four files hold: the three tables and the component's setup text.
+    SettingsTable &receiptSettings() override { return m_state.ReceiptHeaderFooter; }
+    SettingsTable &emailSettings() { return m_state.EmailSettings; }
+    SettingsTable &lastReceipt() { return m_state.LastReceipt; }
+    QString &setupText() { return m_state.StringSetup; }
+    // The main window's entry fields, as the next command or window starts from them.
+    void setFields(const EntryFields &fields) { m_fields = fields; }
 
     // The component, created on first use; nullptr (with the reason) when it cannot be.
     PaymentComponent *tillwright1(ComponentError *error = nullptr);
@@ -62,7 +63,6 @@ public:
     // or read is reported by name with the reason.
     void loadSettingsFiles();
     PaymentComponent &component() override;
-    SettingsTable &receiptSettings() override { return ReceiptHeaderFooter; }
     void SetTransFields() override;
     void SaveData() override;
     void PrintReceipt() override;
@@ -87,6 +87,9 @@ private:
     QString emailReceipt();
 
     Platform m_platform;
+    MessageSink m_showMessage;
+    SettingsState m_state;
+    EntryFields m_fields;
     SettingsFiles m_files;
     std::unique_ptr<PaymentComponent> m_component;
     std::optional<ReceiptPrinter> m_receiptPrinter;

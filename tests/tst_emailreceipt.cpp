@@ -21,7 +21,7 @@ struct Counter : SessionFixture
     {
         session->tillwright1();
         session->loadSettingsFiles();
-        session->LastReceipt = test::creditSaleRecord();
+        session->lastReceipt() = test::creditSaleRecord();
         setEmail(EmailKey::EmailSend, u"True"_qs);
         setEmail(EmailKey::EmailToAddress, u"a@example.com; b@example.com"_qs);
         setEmail(EmailKey::EmailSubject, u"Your receipt"_qs);
@@ -30,9 +30,9 @@ struct Counter : SessionFixture
     void setEmail(const QString &key, const QString &value)
     {
         if (value.isNull())
-            session->EmailSettings.remove(key);
+            session->emailSettings().remove(key);
         else
-            session->EmailSettings.set(key, value);
+            session->emailSettings().set(key, value);
     }
 };
 
@@ -101,7 +101,7 @@ void TestEmailReceipt::printReceiptSendsOrDisplays()
 void TestEmailReceipt::mailGoesWithNoCopiesToPrint()
 {
     Counter counter;
-    counter.session->ReceiptHeaderFooter.set(ReceiptKey::IntCopiesToPrint, u"0"_qs);
+    counter.session->receiptSettings().set(ReceiptKey::IntCopiesToPrint, u"0"_qs);
     counter.session->PrintReceipt();
     QCOMPARE(counter.printer.jobs.size(), 0);
     QCOMPARE(counter.mail.handovers.size(), 1);

@@ -98,7 +98,7 @@ void TestEndToEnd::saleReprintAndVoidReachThePrinter()
     QTest::mouseClick(counter.form->findChild<QPushButton *>(u"Command_CreditSale"_qs), Qt::LeftButton);
     QCOMPARE(messages.take(), QStringList());
 
-    SettingsTable &record = counter.form->session().LastReceipt;
+    SettingsTable &record = counter.form->session().lastReceipt();
     QCOMPARE(record.text(u"SavedTransactionType"_qs), u"CreditSale"_qs);
     QCOMPARE(record.text(u"SavedMaskedAccount"_qs), u"XX4242"_qs);
     QCOMPARE(record.text(u"SavedAmountTotal"_qs), u"12.50"_qs);
@@ -126,7 +126,7 @@ void TestEndToEnd::saleReprintAndVoidReachThePrinter()
     });
     restarted.form->findChild<QAction *>(u"VoidMenu"_qs)->trigger();
     QCOMPARE(messages.take(), QStringList{u"Transaction %1 voided."_qs.arg(saleId)});
-    SettingsTable &voidRecord = restarted.form->session().LastReceipt;
+    SettingsTable &voidRecord = restarted.form->session().lastReceipt();
     QCOMPARE(voidRecord.text(u"SavedTransactionType"_qs), u"Void"_qs);
     QCOMPARE(voidRecord.text(u"SavedAmountTotal"_qs), u"0.00"_qs);
     const QByteArray voidReceipt = expectedReceipt(voidRecord, QByteArray());

@@ -168,7 +168,7 @@ void TestMailEndToEnd::creditSaleIsMailedAndPrinted()
     form.findChild<QLineEdit *>(u"Text_ReceiptNo"_qs)->setText(u"R-17"_qs);
     QTest::mouseClick(form.findChild<QPushButton *>(u"Command_CreditSale"_qs), Qt::LeftButton);
     QCOMPARE(printer.jobs.size(), 1);
-    SettingsTable &record = form.session().LastReceipt;
+    SettingsTable &record = form.session().lastReceipt();
     QCOMPARE(record.text(RecordKey::SavedBillingName), u"JOSÉ ÅNGSTRÖM"_qs);
     QTRY_COMPARE_WITH_TIMEOUT(sink.mails().size(), 1, 20000);
     QJsonObject received = sink.mails().at(0);
@@ -181,7 +181,7 @@ void TestMailEndToEnd::creditSaleIsMailedAndPrinted()
     QCOMPARE(messages.take(), QStringList());
 
     // Shown for editing instead, the same mail goes to the desktop's mail program.
-    form.session().EmailSettings.set(EmailKey::EmailSendWithoutDisplay, u"0"_qs);
+    form.emailSettings().set(EmailKey::EmailSendWithoutDisplay, u"0"_qs);
     form.findChild<QAction *>(u"ReprintReceipt"_qs)->trigger();
     QCOMPARE(printer.jobs.size(), 2);
     QTRY_VERIFY_WITH_TIMEOUT(programs.exists(u"args"_qs), 10000);
@@ -190,7 +190,7 @@ void TestMailEndToEnd::creditSaleIsMailedAndPrinted()
                           u"clerk@example.com"_qs, u"owner@example.org"_qs}));
 
     // A billing name carrying a header reaches the named recipients only, as text.
-    form.session().EmailSettings.set(EmailKey::EmailSendWithoutDisplay, u"1"_qs);
+    form.emailSettings().set(EmailKey::EmailSendWithoutDisplay, u"1"_qs);
     record.set(RecordKey::SavedBillingName, u"JANE\r\nBcc: intruder@example.com"_qs);
     form.EmailReceipt();
     QTRY_COMPARE_WITH_TIMEOUT(sink.mails().size(), 2, 20000);

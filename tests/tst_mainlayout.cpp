@@ -190,25 +190,23 @@ void TestMainLayout::layout()
 
     const MainLayout design;
     MainLayout model;
-    QVERIFY(!model.outerWidth && !model.outerHeight); // the window keeps its design size until laid out
+    QVERIFY(!model.outerWidth() && !model.outerHeight()); // the window keeps its design size until laid out
 
     // Start-up, as the window's load runs it.
     SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
     model.recordDesignPositions();
-    QCOMPARE(model.defaultCreditSaleButtonPosition, qint16(3000));
-    QCOMPARE(model.defaultGiftRedeemButtonPosition, qint16(4680));
-    model.HeightToMoveUp = 650;
-    model.HeightToMoveDown = 0;
+    QCOMPARE(model.creditColumnAtStart(), qint16(3000));
+    QCOMPARE(model.giftColumnAtStart(), qint16(4680));
+    model.setHeightsToMove(650, 0);
     model.beginLayout();
-    QCOMPARE(model.outerWidth.value_or(-1), 5000);
+    QCOMPARE(model.outerWidth().value_or(-1), 5000);
     applySettings(settings, atStart);
     model.finishLayout(settings);
 
     for (const Step &step : steps) {
         switch (step.kind) {
         case Step::SetupSave:
-            model.HeightToMoveUp = step.moveBy;
-            model.HeightToMoveDown = step.moveBy;
+            model.setHeightsToMove(step.moveBy, step.moveBy);
             model.beginLayout();
             applySettings(settings, step.settings);
             model.finishLayout(settings);
@@ -222,11 +220,11 @@ void TestMainLayout::layout()
         }
     }
 
-    QCOMPARE(model.outerWidth.value_or(-1), width);
-    QCOMPARE(model.outerHeight.value_or(-1), height);
-    QCOMPARE(model.HeightToMoveUp, qint16(moveUpAfter));
-    QCOMPARE(model.HeightToMoveDown, qint16(moveDownAfter));
-    QCOMPARE(model.ReturnButtonsHidden, returnButtonsHidden);
+    QCOMPARE(model.outerWidth().value_or(-1), width);
+    QCOMPARE(model.outerHeight().value_or(-1), height);
+    QCOMPARE(model.heightToMoveUp(), qint16(moveUpAfter));
+    QCOMPARE(model.heightToMoveDown(), qint16(moveDownAfter));
+    QCOMPARE(model.returnButtonsHidden() ? u"True"_qs : u"False"_qs, returnButtonsHidden);
 
     for (const MainControl id : MainLayout::controls()) {
         const QString name = MainLayout::controlName(id);
@@ -340,15 +338,14 @@ void TestMainLayout::handWorkedRectangles()
     applySettings(settings, atStart);
     MainLayout model;
     model.recordDesignPositions();
-    model.HeightToMoveUp = 650;
-    model.HeightToMoveDown = 0;
+    model.setHeightsToMove(650, 0);
     model.beginLayout();
     model.finishLayout(settings);
     if (returnMenu)
         model.toggleReturnButtons(settings);
 
-    QCOMPARE(model.outerWidth.value_or(-1), width);
-    QCOMPARE(model.outerHeight.value_or(-1), height);
+    QCOMPARE(model.outerWidth().value_or(-1), width);
+    QCOMPARE(model.outerHeight().value_or(-1), height);
     QCOMPARE(controls.size(), MainLayout::controls().size());
     for (const QString &line : controls) {
         const QStringList f = line.split(u' ');

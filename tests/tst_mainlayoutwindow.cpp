@@ -39,8 +39,8 @@ struct Window : vtl::test::WindowFixture
         for (const MainControl id : MainLayout::controls())
             checkPlaced(MainLayout::controlName(id), model.control(id));
         checkLabelsShowTheirCaptions();
-        QVERIFY(model.outerWidth && model.outerHeight);
-        QCOMPARE(form->frameGeometry().size(), QSize(px(*model.outerWidth), py(*model.outerHeight)));
+        QVERIFY(model.outerWidth() && model.outerHeight());
+        QCOMPARE(form->frameGeometry().size(), QSize(px(*model.outerWidth()), py(*model.outerHeight())));
         // The controls sit in the client area below the menu bar.
         QCOMPARE(form->centralWidget()->mapTo(form.get(), QPoint(0, 0)).y(), form->menuBar()->height());
     }
@@ -72,8 +72,7 @@ struct Window : vtl::test::WindowFixture
 void setupSave(Window &w, const QByteArray &settings, qint16 moveBy)
 {
     w.folder.write(kReceiptHeaderFooterFile, settings);
-    w.form->layoutModel().HeightToMoveUp = moveBy;
-    w.form->layoutModel().HeightToMoveDown = moveBy;
+    w.form->setHeightsToMove(moveBy, moveBy);
     w.form->LoadAndConfigureForm_Main();
 }
 
@@ -122,7 +121,7 @@ void TestMainLayoutWindow::widgetsFollowTheModel()
     w.start(settings);
     QVERIFY(w.messages.messages.isEmpty());
     const MainLayout &model = w.form->layoutModel();
-    QCOMPARE(QSize(model.outerWidth.value_or(0), model.outerHeight.value_or(0)), startSize);
+    QCOMPARE(QSize(model.outerWidth().value_or(0), model.outerHeight().value_or(0)), startSize);
     w.checkFollowsModel();
 
     // The Return menu shows buttons and, with ACH on, changes the height.

@@ -280,7 +280,7 @@ void TestMainWindow::authOnlyMode()
     QVERIFY(!amount->hasSelectedText());
 
     // Switching the mode off leaves the caption until the next start.
-    w.form->session().ReceiptHeaderFooter.set(u"AuthOnly"_qs, qint16(0));
+    w.form->receiptSettings().set(u"AuthOnly"_qs, qint16(0));
     w.form->Cleanup();
     QCOMPARE(w.child<QPushButton>("Command_CreditSale")->text(), u"Save CC Only"_qs);
     QCOMPARE(amount->text(), u"0.00"_qs);

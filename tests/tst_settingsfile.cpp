@@ -404,17 +404,17 @@ void TestSettingsFile::unreadableFileIsLeftAlone()
                  u"messages: "_qs + shown.join(u" | "_qs));
 
         const bool settings = file == kReceiptHeaderFooterFile;
-        f.expect(session.ReceiptHeaderFooter.size() == (settings ? 27 : 2), u"receipt settings size"_qs);
-        f.expect(session.ReceiptHeaderFooter.flag(ReceiptKey::DisplayCreditButtons) == settings,
+        f.expect(session.receiptSettings().size() == (settings ? 27 : 2), u"receipt settings size"_qs);
+        f.expect(session.receiptSettings().flag(ReceiptKey::DisplayCreditButtons) == settings,
                  u"DisplayCreditButtons"_qs);
-        f.expect(session.ReceiptHeaderFooter.text(ReceiptKey::StringHeader1)
+        f.expect(session.receiptSettings().text(ReceiptKey::StringHeader1)
                      == (settings ? u"Header1"_qs : u"Corner Shop"_qs),
                  u"StringHeader1"_qs);
         const bool email = file == kEmailSettingsFile;
-        f.expect(session.EmailSettings.size() == (email ? 4 : 1), u"e-mail settings size"_qs);
-        f.expect(session.EmailSettings.flag(EmailKey::EmailSend) == !email, u"EmailSend"_qs);
-        f.expect(session.LastReceipt.size() == (file == kLastReceiptFile ? 0 : 1), u"record size"_qs);
-        f.expect(session.StringSetup == (file == kSetupFile ? QString() : u"Prompt=No"_qs), u"setup text"_qs);
+        f.expect(session.emailSettings().size() == (email ? 4 : 1), u"e-mail settings size"_qs);
+        f.expect(session.emailSettings().flag(EmailKey::EmailSend) == !email, u"EmailSend"_qs);
+        f.expect(session.lastReceipt().size() == (file == kLastReceiptFile ? 0 : 1), u"record size"_qs);
+        f.expect(session.setupText() == (file == kSetupFile ? QString() : u"Prompt=No"_qs), u"setup text"_qs);
         return f.text();
     });
     QVERIFY2(findings.isEmpty(), qPrintable(findings));
@@ -447,7 +447,7 @@ void TestSettingsFile::firstStartInReadOnlyFolderRunsOnDefaults()
         MainLayout layout;
         layout.recordDesignPositions();
         layout.beginLayout();
-        layout.finishLayout(session.ReceiptHeaderFooter);
+        layout.finishLayout(session.receiptSettings());
         f.expect(layout.control(MainControl::Command_CreditSale).visible, u"Credit Sale is hidden"_qs);
 
         session.PrintReceipt();

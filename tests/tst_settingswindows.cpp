@@ -286,7 +286,7 @@ void TestSettingsWindows::setupShowsAndStoresEverySetting()
     QVERIFY(!w.child("Command_DebitSale")->isVisible());
     QVERIFY(w.child("Command_GiftRedeem")->isVisible());
     QCOMPARE(w.child<QPushButton>("Command_CreditSale")->text(), u"Save CC Only"_qs);
-    QCOMPARE(w.form->session().ReceiptHeaderFooter.text(ReceiptKey::StringHeader1), u"Tom-Jerry"_qs);
+    QCOMPARE(w.form->receiptSettings().text(ReceiptKey::StringHeader1), u"Tom-Jerry"_qs);
     QCOMPARE(w.form->focusWidget(), w.child("Text_Amount"));
 }
 
@@ -298,7 +298,7 @@ void TestSettingsWindows::setupSaveWithoutChange()
     Window w;
     w.start(settings);
     const TwipsRect amountAtStart = w.form->layoutModel().control(MainControl::Text_Amount).rect;
-    QCOMPARE(w.form->layoutModel().outerHeight, std::optional<int>(4350));
+    QCOMPARE(w.form->layoutModel().outerHeight(), std::optional<int>(4350));
     // The void window reads VoidPrefix, which adds the key to the table.
     whileOpen<QDialog>([&w] { w.form->findChild<QAction *>(u"VoidMenu"_qs)->trigger(); }, [](QDialog *) {});
 
@@ -319,7 +319,7 @@ void TestSettingsWindows::setupSaveWithoutChange()
 
     // The controls stay where they were; the height is set anew without the move.
     QCOMPARE(w.form->layoutModel().control(MainControl::Text_Amount).rect, amountAtStart);
-    QCOMPARE(w.form->layoutModel().outerHeight, std::optional<int>(5000));
+    QCOMPARE(w.form->layoutModel().outerHeight(), std::optional<int>(5000));
 }
 
 void TestSettingsWindows::merchantListChangeMovesTheMainWindow_data()
@@ -354,7 +354,7 @@ void TestSettingsWindows::merchantListChangeMovesTheMainWindow()
                 .contains(listSaved ? "DisplayMerchantAccountDropdown=1\r\n" : "DisplayMerchantAccountDropdown=0\r\n"));
     QCOMPARE(w.form->layoutModel().control(MainControl::Text_Amount).rect.top, amountTop);
     QCOMPARE(w.child("Text_Amount")->y(), twipsToPixels(amountTop, w.form->logicalDpiY()));
-    QCOMPARE(w.form->layoutModel().outerHeight, std::optional<int>(height));
+    QCOMPARE(w.form->layoutModel().outerHeight(), std::optional<int>(height));
     QCOMPARE(w.child("Combo_MerchantAccountDropdown")->isVisible(), listSaved);
 }
 
@@ -395,7 +395,7 @@ void TestSettingsWindows::countFieldRefusesToBeLeft()
     Window w;
     w.start();
     const QByteArray fileBefore = w.folder.read(kReceiptHeaderFooterFile);
-    const QString valueBefore = w.form->session().ReceiptHeaderFooter.text(key);
+    const QString valueBefore = w.form->receiptSettings().text(key);
     const bool isTip = field.startsWith(u"Text_Tip");
 
     const auto attempt = [&](QDialog *window) {
@@ -457,7 +457,7 @@ void TestSettingsWindows::countFieldRefusesToBeLeft()
     // Only the Save that went through stored the field; the Tip Settings window's in
     // memory only.
     const bool saved = leave == Leave::ClickSave;
-    QCOMPARE(w.form->session().ReceiptHeaderFooter.text(key), saved ? u"2"_qs : valueBefore);
+    QCOMPARE(w.form->receiptSettings().text(key), saved ? u"2"_qs : valueBefore);
     QCOMPARE(w.folder.read(kReceiptHeaderFooterFile) != fileBefore, saved && !isTip);
 }
 
@@ -527,7 +527,7 @@ void TestSettingsWindows::cancelKeepsChangesMadeInMemory()
     QCOMPARE(w.folder.read(kReceiptHeaderFooterFile), settingsBefore);
     QCOMPARE(w.folder.read(kEmailSettingsFile), emailBefore);
     // ... but the receipts, the component and the e-mail use what was set.
-    SettingsTable &settings = w.form->session().ReceiptHeaderFooter;
+    SettingsTable &settings = w.form->receiptSettings();
     QCOMPARE(settings.get(ReceiptKey::PrintTipLine), SettingsValue(std::int16_t(1)));
     QCOMPARE(settings.text(ReceiptKey::Tip1), u"18.5"_qs);
     w.form->findChild<QAction *>(u"ReprintReceipt"_qs)->trigger();
@@ -535,15 +535,15 @@ void TestSettingsWindows::cancelKeepsChangesMadeInMemory()
     QCOMPARE(w.mail.handovers.size(), 1); // e-mailing each receipt is still off
     const QByteArray receipt = w.printer.jobs.first().text;
     QVERIFY2(receipt.contains("Tip: $   ____") && receipt.contains("18.5%="), receipt.constData());
-    QCOMPARE(w.form->session().EmailSettings.text(EmailKey::EmailToAddress), u"shop@example.org"_qs);
-    QCOMPARE(w.form->session().EmailSettings.get(EmailKey::EmailSend), SettingsValue(std::int16_t(0)));
-    QCOMPARE(w.form->session().StringSetup, u"Prompt=No;TestName=ANN"_qs);
+    QCOMPARE(w.form->emailSettings().text(EmailKey::EmailToAddress), u"shop@example.org"_qs);
+    QCOMPARE(w.form->emailSettings().get(EmailKey::EmailSend), SettingsValue(std::int16_t(0)));
+    QCOMPARE(w.form->setupText(), u"Prompt=No;TestName=ANN"_qs);
 
     // A later Save writes the tips and the setup text and reloads the e-mail file.
     withSetup(w, [](Form_Setup *setup) { click(setup, u"Command_Save"_qs); });
     QCOMPARE(w.folder.read(kSetupFile), QByteArray("Prompt=No;TestName=ANN\r\n"));
     QVERIFY(w.folder.read(kReceiptHeaderFooterFile).contains("PrintTipLine=1\r\nPrintSuggestedTips=1\r\nTip1=18.5\r\n"));
-    QCOMPARE(w.form->session().EmailSettings.text(EmailKey::EmailToAddress), QString());
+    QCOMPARE(w.form->emailSettings().text(EmailKey::EmailToAddress), QString());
 }
 
 void TestSettingsWindows::failedWriteLeavesTheWindowOpen_data()
@@ -585,8 +585,8 @@ void TestSettingsWindows::failedWriteLeavesTheWindowOpen()
         checkRefused(setup);
     });
     // The settings in memory and the main window are as they were.
-    QCOMPARE(w.form->session().ReceiptHeaderFooter.text(ReceiptKey::StringHeader1), u"Header1"_qs);
-    QCOMPARE(w.form->layoutModel().outerHeight, std::optional<int>(4350));
+    QCOMPARE(w.form->receiptSettings().text(ReceiptKey::StringHeader1), u"Header1"_qs);
+    QCOMPARE(w.form->layoutModel().outerHeight(), std::optional<int>(4350));
     QVERIFY(!w.child("Combo_MerchantAccountDropdown")->isVisible());
 }
 
@@ -668,7 +668,7 @@ void TestSettingsWindows::emailAddressRule()
     }
     const bool stored = !refused;
     const bool written = stored && button == u"Command_Save";
-    QCOMPARE(w.form->session().EmailSettings.text(EmailKey::EmailSubject), stored ? u"Receipt"_qs : QString());
+    QCOMPARE(w.form->emailSettings().text(EmailKey::EmailSubject), stored ? u"Receipt"_qs : QString());
     QCOMPARE(w.folder.read(kEmailSettingsFile) != fileBefore, written);
     if (written)
         QVERIFY(w.folder.read(kEmailSettingsFile).contains(QByteArray("\r\nEmailToAddress=" + address.toUtf8() + "\r\n")));

@@ -116,7 +116,7 @@ struct HostRig : vtl::test::SessionFixture
     {
         session.tillwright1();
         session.loadSettingsFiles();
-        session.StringSetup = setup;
+        session.setupText() = setup;
     }
 
     vtl::Platform hostPlatform()
@@ -319,7 +319,7 @@ void TestSimulator::setupNotesAreShownOnceAndTheSaleGoesOn()
     QCOMPARE(rig.printer.jobs.size(), 2); // both sales approved and printed
 
     // Another text is another note; a bad value falls back to its default.
-    rig.session.StringSetup = QStringLiteral("Prompt=No;TestExpiry=2034");
+    rig.session.setupText() = QStringLiteral("Prompt=No;TestExpiry=2034");
     rig.run(TransactionCommand::CreditSale, QStringLiteral("7.00"));
     rig.run(TransactionCommand::CreditSale, QStringLiteral("8.00"));
     QCOMPARE(rig.messages.take(),

@@ -22,7 +22,7 @@ struct Recorder : SessionFixture
     Recorder()
     {
         session.tillwright1();
-        session.fields = {u"0.00"_qs, u"Ann"_qs, u"R-7"_qs, QString()};
+        session.setFields({u"0.00"_qs, u"Ann"_qs, u"R-7"_qs, QString()});
     }
     void record(double amount, const QString &account, double balance = 0, const QString &type = u"CreditSale"_qs)
     {
@@ -87,9 +87,9 @@ void TestTransactionRecord::formats()
 
     Recorder r;
     r.record(amount, account, balance);
-    QCOMPARE(r.session.LastReceipt.text(u"SavedAmountTotal"_qs), regional(total));
-    QCOMPARE(r.session.LastReceipt.text(u"SavedMaskedAccount"_qs), masked);
-    QVERIFY(r.session.LastReceipt.get(u"SavedAmountBalance"_qs).isDouble());
+    QCOMPARE(r.session.lastReceipt().text(u"SavedAmountTotal"_qs), regional(total));
+    QCOMPARE(r.session.lastReceipt().text(u"SavedMaskedAccount"_qs), masked);
+    QVERIFY(r.session.lastReceipt().get(u"SavedAmountBalance"_qs).isDouble());
     QVERIFY(r.folder.read(kLastReceiptFile).contains((u"SavedAmountBalance="_qs + regional(balanceText) + u"\r\n"_qs).toUtf8()));
 }
 
@@ -99,7 +99,7 @@ void TestTransactionRecord::freshRecordOrderAndFile()
     r.session.loadSettingsFiles(); // a fresh record file; the table stays empty
     r.record(12.5, u"XXXXXXXXXXXX4242"_qs);
     r.record(7, u"XXXXXXXXXXXX1111"_qs); // two in a row: one entry per key, the second's values
-    const QString date = r.session.LastReceipt.text(u"SavedDate"_qs);
+    const QString date = r.session.lastReceipt().text(u"SavedDate"_qs);
     const QByteArray expected = (u"SavedCashier=Ann\r\nSavedReceiptNo=R-7\r\nSavedDate="_qs + date
                                  + u"\r\nSavedAmountTotal="_qs + regional(u"7.00"_qs)
                                  + u"\r\nSavedMaskedAccount=XX1111\r\nSavedAccountCardType=VISA\r\n"
@@ -111,7 +111,7 @@ void TestTransactionRecord::freshRecordOrderAndFile()
     // After a restart the billing name comes back whole.
     Session restarted(r.platform());
     restarted.loadSettingsFiles();
-    QCOMPARE(restarted.LastReceipt.text(u"SavedBillingName"_qs), u"A=B SHOP"_qs);
+    QCOMPARE(restarted.lastReceipt().text(u"SavedBillingName"_qs), u"A=B SHOP"_qs);
 }
 
 void TestTransactionRecord::keepsPlacesOfLoadedKeys()
@@ -120,7 +120,7 @@ void TestTransactionRecord::keepsPlacesOfLoadedKeys()
     r.folder.write(kLastReceiptFile, "Extra=kept\r\nSavedTransID=old\r\n");
     r.session.loadSettingsFiles();
     r.record(1, u"4242"_qs);
-    const QStringList keys = r.session.LastReceipt.keys();
+    const QStringList keys = r.session.lastReceipt().keys();
     QCOMPARE(keys.mid(0, 3), (QStringList{u"Extra"_qs, u"SavedTransID"_qs, u"SavedCashier"_qs}));
     QCOMPARE(keys.size(), 12);
 }
@@ -129,7 +129,7 @@ void TestTransactionRecord::dateUsesRegionalFormatsWithSeconds()
 {
     Recorder r;
     r.record(1, u"4242"_qs);
-    const QString date = r.session.LastReceipt.text(u"SavedDate"_qs);
+    const QString date = r.session.lastReceipt().text(u"SavedDate"_qs);
     const QString expectedDate = QLocale::system().toString(QDate(2026, 3, 7), QLocale::ShortFormat);
     QVERIFY2(date.startsWith(expectedDate + u' '), qPrintable(date));
     QVERIFY2(date.contains(u"05:09") || date.contains(u"5:09"), qPrintable(date));
@@ -173,7 +173,7 @@ void TestTransactionRecord::failedRewriteIsReported()
         QCOMPARE(r.folder.read(kLastReceiptFile), before);
     QCOMPARE(QDir(r.folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
     // The record itself is kept, so the receipt can still be printed.
-    QCOMPARE(r.session.LastReceipt.text(u"SavedMaskedAccount"_qs), u"4242"_qs);
+    QCOMPARE(r.session.lastReceipt().text(u"SavedMaskedAccount"_qs), u"4242"_qs);
 }
 
 // The record file holds only the transaction before, which the next one replaces in
@@ -196,7 +196,7 @@ void TestTransactionRecord::unreadableRecordIsReplacedByNextTransaction()
         Session restarted(r.platform());
         restarted.loadSettingsFiles();
         f.expect(r.messages.take().isEmpty(), u"the restart still cannot read the record"_qs);
-        f.expect(restarted.LastReceipt.text(u"SavedMaskedAccount"_qs) == u"4242"_qs, u"the record after a restart"_qs);
+        f.expect(restarted.lastReceipt().text(u"SavedMaskedAccount"_qs) == u"4242"_qs, u"the record after a restart"_qs);
         return f.text();
     });
     QVERIFY2(findings.isEmpty(), qPrintable(findings));

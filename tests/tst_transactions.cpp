@@ -37,7 +37,7 @@ struct Counter : SessionFixture
     {
         session.tillwright1();
         session.loadSettingsFiles();
-        session.fields = {u"12.50"_qs, u"Ann"_qs, u"R-7"_qs, u"C-42"_qs};
+        session.setFields({u"12.50"_qs, u"Ann"_qs, u"R-7"_qs, u"C-42"_qs});
     }
     void run(TransactionCommand command, const QString &amount)
     {
@@ -116,7 +116,7 @@ void TestTransactions::operationsAndSuccessRules()
     QFETCH(bool, recorded);
 
     Counter counter;
-    counter.session.ReceiptHeaderFooter.set(u"AuthOnly"_qs, authOnly ? u"True"_qs : u"False"_qs);
+    counter.session.receiptSettings().set(u"AuthOnly"_qs, authOnly ? u"True"_qs : u"False"_qs);
     PaymentResult result = approved(u"CreditSale"_qs);
     result.Approved = approvedFlag;
     counter.component->outcomes.insert(operation, {returns, result, std::nullopt, {}});
@@ -193,13 +193,13 @@ void TestTransactions::amountEdges()
     QVERIFY(counter.messages.messages.isEmpty());
     QCOMPARE(counter.component->operations(), QStringList{operation});
     QCOMPARE(counter.component->requestsSeen.last().Amount, amount);
-    QCOMPARE(counter.session.LastReceipt.text(u"SavedAmountTotal"_qs), recorded);
+    QCOMPARE(counter.session.lastReceipt().text(u"SavedAmountTotal"_qs), recorded);
 }
 
 void TestTransactions::primesComponentWithEntryFields()
 {
     Counter counter;
-    counter.session.StringSetup = u"Prompt=No"_qs;
+    counter.session.setupText() = u"Prompt=No"_qs;
     counter.component->outcomes.insert(u"RunDebitSale"_qs, {true, approved(u"DebitSale"_qs), std::nullopt, {}});
     counter.run(TransactionCommand::DebitSale, u"12.50"_qs);
     QCOMPARE(counter.component->calls.mid(0, 2), (QStringList{u"LoadSetup(Prompt=No)"_qs, u"PrepareTransaction"_qs}));
@@ -212,8 +212,8 @@ void TestTransactions::primesComponentWithEntryFields()
 void TestTransactions::authorisationIsVoidedAfterwards()
 {
     Counter counter;
-    counter.session.ReceiptHeaderFooter.set(u"AuthOnly"_qs, u"True"_qs);
-    counter.session.ReceiptHeaderFooter.set(u"VoidAfterAuth"_qs, qint16(1));
+    counter.session.receiptSettings().set(u"AuthOnly"_qs, u"True"_qs);
+    counter.session.receiptSettings().set(u"VoidAfterAuth"_qs, qint16(1));
     counter.component->outcomes.insert(u"RunCreditAuth"_qs, {true, approved(u"CreditAuth"_qs), std::nullopt, {}});
     counter.component->outcomes.insert(u"RunVoid"_qs, {true, approved(u"Void"_qs, u"1002"_qs), std::nullopt, {}});
 
@@ -274,8 +274,8 @@ void TestTransactions::automaticVoid()
     QFETCH(QStringList, messages);
 
     Counter counter;
-    counter.session.ReceiptHeaderFooter.set(ReceiptKey::AuthOnly, authOnly ? u"True"_qs : u"False"_qs);
-    counter.session.ReceiptHeaderFooter.set(ReceiptKey::VoidAfterAuth, voidAfterAuth ? u"True"_qs : u"False"_qs);
+    counter.session.receiptSettings().set(ReceiptKey::AuthOnly, authOnly ? u"True"_qs : u"False"_qs);
+    counter.session.receiptSettings().set(ReceiptKey::VoidAfterAuth, voidAfterAuth ? u"True"_qs : u"False"_qs);
     PaymentResult result = approved(resultType);
     result.Approved = approvedFlag;
     counter.component->outcomes.insert(authOnly ? u"RunCreditAuth"_qs : u"RunCreditSale"_qs,
@@ -325,13 +325,13 @@ void TestTransactions::voidByIdentifier()
 
     Counter counter;
     if (!prefix.isEmpty())
-        counter.session.ReceiptHeaderFooter.set(u"VoidPrefix"_qs, prefix);
+        counter.session.receiptSettings().set(u"VoidPrefix"_qs, prefix);
     PaymentResult result = approved(u"Void"_qs);
     result.Approved = voided;
     result.Message = voided ? u"Transaction voided."_qs : u"Transaction not found."_qs;
     counter.component->outcomes.insert(u"RunVoid"_qs, {voided, result, std::nullopt, {}});
 
-    runVoid(counter.session.ReceiptHeaderFooter.text(u"VoidPrefix"_qs) + typed, counter.session);
+    runVoid(counter.session.receiptSettings().text(u"VoidPrefix"_qs) + typed, counter.session);
 
     QCOMPARE(counter.component->requestsSeen.last().TransactionIdToVoid, expectedId);
     QCOMPARE(counter.component->requestsSeen.last().Amount, 0.0);
@@ -339,7 +339,7 @@ void TestTransactions::voidByIdentifier()
     QCOMPARE(counter.recorded(), voided);
     QCOMPARE(counter.printer.jobs.size(), voided ? 1 : 0);
     if (voided)
-        QCOMPARE(counter.session.LastReceipt.text(u"SavedAmountTotal"_qs), u"0.00"_qs);
+        QCOMPARE(counter.session.lastReceipt().text(u"SavedAmountTotal"_qs), u"0.00"_qs);
 }
 
 void TestTransactions::closeBatchRecordsNothing()
@@ -349,7 +349,7 @@ void TestTransactions::closeBatchRecordsNothing()
     QCOMPARE(counter.component->calls.last(), u"RunCloseBatch"_qs);
     QVERIFY(counter.messages.messages.isEmpty());
     QVERIFY(counter.printer.jobs.isEmpty());
-    QVERIFY(counter.session.LastReceipt.isEmpty());
+    QVERIFY(counter.session.lastReceipt().isEmpty());
 }
 
 QTEST_MAIN(TestTransactions)
