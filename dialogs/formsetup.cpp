@@ -5,6 +5,8 @@
 #include "dialogs/formemail.h"
 #include "dialogs/formtipsettings.h"
 #include "dialogs/setuphost.h"
+#include "platform/accessiblenames.h"
+#include "platform/namedcombobox.h"
 #include "platform/messagebox.h"
 
 #include <QCheckBox>
@@ -15,11 +17,35 @@
 
 namespace vtl {
 
+namespace {
+
+// Names the fields for assistive technology. The header lines and the footer lines
+// share one label each, and the printer list has none: those are named line by line.
+void nameFields(Form_Setup &window)
+{
+    labelField(window.Label3, window.Text_CopiesToPrint);
+    labelField(window.Label4, window.Text_NumberOfSpacesAtBottom);
+    labelField(window.Label5, window.Text_CharacterToUseAtBottom);
+    window.Label1->setBuddy(window.Text_Header1);
+    window.Label2->setBuddy(window.Text_Footer1);
+    const QList<QLineEdit *> headers{window.Text_Header1, window.Text_Header2, window.Text_Header3,
+                                     window.Text_Header4};
+    for (qsizetype i = 0; i < headers.size(); ++i)
+        headers.at(i)->setAccessibleName(QStringLiteral("Header line %1").arg(i + 1));
+    const QList<QLineEdit *> footers{window.Text_Footer1, window.Text_Footer2, window.Text_Footer3};
+    for (qsizetype i = 0; i < footers.size(); ++i)
+        footers.at(i)->setAccessibleName(QStringLiteral("Footer line %1").arg(i + 1));
+    window.Combo_Printers->setAccessibleName(QStringLiteral("Receipt printer"));
+}
+
+} // namespace
+
 Form_Setup::Form_Setup(SetupHost &host, QWidget *parent)
     : SettingsWindow(QStringLiteral("Form_Setup"), QStringLiteral("VTL Client 2 Setup version"), 4560, 9630, parent),
       m_host(host)
 {
     buildControls();
+    nameFields(*this);
     Form_Load();
 }
 
@@ -35,7 +61,7 @@ void Form_Setup::buildControls()
     Text_Footer2 = addField("Text_Footer2", {240, 2520, 3135, 285});
     Text_Footer3 = addField("Text_Footer3", {240, 2880, 3135, 285});
 
-    Combo_Printers = new QComboBox(this);
+    Combo_Printers = new NamedComboBox(this);
     Combo_Printers->setObjectName(QStringLiteral("Combo_Printers"));
     Combo_Printers->setEditable(true);
     Combo_Printers->setInsertPolicy(QComboBox::NoInsert);
