@@ -27,7 +27,8 @@ using Names = QHash<QString, QString>;
 namespace {
 
 // Every control the main window can show, shown.
-const QByteArray kEverythingShown = "DisplayCreditButtons=True\r\nDisplayDebitButtons=True\r\nDisplayACHButtons=True\r\n"
+const QByteArray kEverythingShown = "DisplayCreditButtons=True\r\nDisplayDebitButtons=True\r\n"
+                                    "DisplayACHButtons=True\r\n"
                                     "DisplayGiftButtons=True\r\nDisplayCustomerFieldsAndButtons=True\r\n"
                                     "DisplayMerchantAccountDropdown=True\r\nIntCopiesToPrint=1\r\n"
                                     "NumberOfSpacesAtBottom=0\r\nTip1=15\r\nTip2=18\r\nTip3=20\r\n";
