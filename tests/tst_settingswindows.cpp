@@ -650,24 +650,32 @@ void TestSettingsWindows::printerOptionsShowAndStoreInMemory_data()
     QTest::addColumn<QStringList>("shown");    // language, code page, "1"/"0" for the cut
     QTest::addColumn<QStringList>("entered");
     QTest::addColumn<QString>("button");
+    QTest::addColumn<QByteArray>("testPrintStart"); // Test Printer prints in the language in memory
+    QTest::addColumn<bool>("testPrintCut");
     QTest::addColumn<QByteArray>("savedLines"); // what Setup's Save then writes at the end
+
+    const QByteArray plain("Header1\r\n");
+    const QByteArray pc852("\x1B@\x1Bt\x12", 5);
+    const QByteArray pc858("\x1B@\x1Bt\x13", 5);
 
     QTest::newRow("absent keys, then thermal")
         << QByteArray() << QStringList{u"Plain text"_qs, u"PC858"_qs, u"0"_qs}
-        << QStringList{u"ESC/POS"_qs, u"PC852"_qs, u"1"_qs} << u"Command_Save"_qs
+        << QStringList{u"ESC/POS"_qs, u"PC852"_qs, u"1"_qs} << u"Command_Save"_qs << pc852 << true
         << QByteArray("PrinterLanguage=ESC/POS\r\nPrinterCodePage=PC852\r\nCutPaper=1\r\n");
     QTest::newRow("thermal in any letter case, back to plain text")
         << QByteArray("PrinterLanguage= esc/pos\r\nPrinterCodePage=pc866\r\nCutPaper=True\r\n")
         << QStringList{u"ESC/POS"_qs, u"PC866"_qs, u"1"_qs} << QStringList{u"Plain text"_qs, u"PC866"_qs, u"0"_qs}
-        << u"Command_Save"_qs << QByteArray("PrinterLanguage=\r\nPrinterCodePage=PC866\r\nCutPaper=0\r\n");
+        << u"Command_Save"_qs << plain << false << QByteArray("PrinterLanguage=\r\nPrinterCodePage=PC866\r\nCutPaper=0\r\n");
     QTest::newRow("unknown language and page show what prints")
         << QByteArray("PrinterLanguage=ZPL\r\nPrinterCodePage=PC999\r\nCutPaper=0\r\n")
         << QStringList{u"Plain text"_qs, u"PC858"_qs, u"0"_qs} << QStringList{u"ESC/POS"_qs, u"PC858"_qs, u"0"_qs}
-        << u"Command_Save"_qs << QByteArray("PrinterLanguage=ESC/POS\r\nPrinterCodePage=PC858\r\nCutPaper=0\r\n");
+        << u"Command_Save"_qs << pc858 << false
+        << QByteArray("PrinterLanguage=ESC/POS\r\nPrinterCodePage=PC858\r\nCutPaper=0\r\n");
     // Cancel changes nothing, but the window's reads added the absent keys, empty.
     QTest::newRow("cancel") << QByteArray("PrinterLanguage=ESC/POS\r\n")
                             << QStringList{u"ESC/POS"_qs, u"PC858"_qs, u"0"_qs}
                             << QStringList{u"Plain text"_qs, u"WPC1252"_qs, u"1"_qs} << u"Command_Cancel"_qs
+                            << pc858 << false
                             << QByteArray("PrinterLanguage=ESC/POS\r\nPrinterCodePage=\r\nCutPaper=\r\n");
 }
 
@@ -677,6 +685,8 @@ void TestSettingsWindows::printerOptionsShowAndStoreInMemory()
     QFETCH(QStringList, shown);
     QFETCH(QStringList, entered);
     QFETCH(QString, button);
+    QFETCH(QByteArray, testPrintStart);
+    QFETCH(bool, testPrintCut);
     QFETCH(QByteArray, savedLines);
 
     Window w;
@@ -699,6 +709,12 @@ void TestSettingsWindows::printerOptionsShowAndStoreInMemory()
         });
         // Only the Setup window's Save writes the file.
         QCOMPARE(w.folder.read(kReceiptHeaderFooterFile), fileBefore);
+        click(setup, u"Command_TestPrinter"_qs);
+        QCOMPARE(w.printer.jobs.size(), 1);
+        const test::FakePrinter::Job &job = w.printer.jobs.first();
+        QVERIFY2(job.text.startsWith(testPrintStart), job.text.left(12).toHex(' ').constData());
+        QCOMPARE(job.text.endsWith(QByteArray("\x1DV\x42\x00", 4)), testPrintCut);
+        QCOMPARE(job.format, testPrintStart.startsWith('\x1B') ? DocumentFormat::Raw : DocumentFormat::PlainText);
         click(setup, u"Command_Save"_qs);
     });
     QCOMPARE(w.messages.take(), QStringList());
