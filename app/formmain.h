@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <QMargins>
+#include <QSize>
 
 class QComboBox;
 class QLabel;
@@ -53,7 +54,8 @@ public:
     MainLayout &layoutModel() { return m_layout; }
     // Empty unless the start-up failed; then the message every action repeats.
     const QString &startupError() const { return m_startupError; }
-    // Makes the widgets and the window size follow the layout model.
+    // Places and shows the controls as the layout model says, labels widened to their
+    // captions. The window's size is left alone.
     void applyLayout();
 
     QComboBox *Combo_MerchantAccountDropdown = nullptr;
@@ -93,7 +95,12 @@ private:
     void runCommand(TransactionCommand command);
     bool refuseAfterFailedStart();
     void syncFields();
-    void applyWindowSize();
+    // Gives the window the outer width and/or height of the layout model. Only the
+    // steps of the rules that set a size call it, so a size the clerk gave the window
+    // lasts until a rule sets that size again.
+    void applyWindowSize(bool setWidth, bool setHeight);
+    QMargins frameMargins() const;
+    void followFrame();
 
     void Setup_Click();
     void Return_Click();
@@ -103,7 +110,14 @@ private:
     Session m_session;
     MainLayout m_layout;
     QString m_startupError;
-    QMargins m_appliedFrame;
+    // The last sizing: the frame it allowed for, the size it gave and what it set.
+    struct Sizing
+    {
+        QMargins frame;
+        QSize size;
+        bool width = false;
+        bool height = false;
+    } m_sized;
 };
 
 } // namespace vtl

@@ -3,6 +3,7 @@
 #include "settings/receiptkeys.h"
 
 #include "dialogs/formemail.h"
+#include "dialogs/formprinteroptions.h"
 #include "dialogs/formtipsettings.h"
 #include "dialogs/setuphost.h"
 #include "platform/accessiblenames.h"
@@ -106,6 +107,8 @@ void Form_Setup::buildControls()
     Command_TipSettings = addButton("Command_TipSettings", QStringLiteral("Tip Settings"), {360, 8520, 1575, 375});
     Command_Save = addButton("Command_Save", QStringLiteral("Save"), {1320, 9000, 1335, 495});
     Command_Cancel = addButton("Command_Cancel", QStringLiteral("Cancel"), {2880, 9000, 1455, 495});
+    Command_PrinterOptions =
+        addButton("Command_PrinterOptions", QStringLiteral("Printer Options\u2026"), {3000, 6600, 1215, 495});
 
     // Kept for the settings they hold; the clerk never sees them.
     for (QCheckBox *hidden : {Check_DisplayCustomerFieldsAndButtons, Check_RequireCustomerNo,
@@ -120,13 +123,14 @@ void Form_Setup::buildControls()
                    Command_Save, Command_Cancel, Check_DisplayACHButtons, Check_DisplayCustomerFieldsAndButtons,
                    Check_RequireCustomerNo, Check_DisplayMerchantAccountDropDown, Check_EnableLogs, Check_AuthOnly,
                    Command_TipSettings, Command_EmailSettings, Check_DisplayGiftButtons, Check_DisplayCreditButtons,
-                   Command_CloseBatch, Check_VoidAfterAuth});
+                   Command_CloseBatch, Check_VoidAfterAuth, Command_PrinterOptions});
     fitCaptions();
     Text_Header1->setFocus();
 
     connect(Command_Setup, &QPushButton::clicked, this, &Form_Setup::Command_Setup_Click);
     connect(Command_EmailSettings, &QPushButton::clicked, this, &Form_Setup::Command_EmailSettings_Click);
     connect(Command_TipSettings, &QPushButton::clicked, this, &Form_Setup::Command_TipSettings_Click);
+    connect(Command_PrinterOptions, &QPushButton::clicked, this, &Form_Setup::Command_PrinterOptions_Click);
     connect(Command_TestPrinter, &QPushButton::clicked, this, &Form_Setup::Command_TestPrinter_Click);
     connect(Command_CloseBatch, &QPushButton::clicked, this, &Form_Setup::Command_CloseBatch_Click);
     connect(Command_Save, &QPushButton::clicked, this, &Form_Setup::Command_Save_Click);
@@ -201,6 +205,12 @@ void Form_Setup::Command_EmailSettings_Click()
 void Form_Setup::Command_TipSettings_Click()
 {
     Form_TipSettings window(m_host.receiptSettings(), this);
+    window.exec();
+}
+
+void Form_Setup::Command_PrinterOptions_Click()
+{
+    Form_PrinterOptions window(m_host.receiptSettings(), this);
     window.exec();
 }
 

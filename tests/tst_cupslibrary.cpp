@@ -50,7 +50,8 @@ void TestCupsLibrary::unloadableLibrary()
     QCOMPARE(service.installedPrinters(&error), QStringList());
     QVERIFY2(error.startsWith(reason), qPrintable(error));
     QCOMPARE(service.defaultPrinter(), QString());
-    const QString refusal = service.printDocument(QStringLiteral("Receipt_Printer"), QStringLiteral("Receipt"), "text");
+    const QString refusal = service.printDocument(QStringLiteral("Receipt_Printer"), QStringLiteral("Receipt"), "text",
+                                                  vtl::DocumentFormat::PlainText);
     QVERIFY2(refusal.startsWith(reason), qPrintable(refusal));
 }
 
@@ -62,8 +63,9 @@ void TestCupsLibrary::receiptMessageSaysWhy()
     vtl::SettingsTable record = vtl::test::creditSaleRecord();
 
     const QString message = printer.PrintReceipt(settings, record);
-    QVERIFY2(message.startsWith(QStringLiteral("The receipt was not printed: the printing system cannot be reached "
-                                               "(the printing library could not be loaded: libcups-absent.so.2")),
+    QVERIFY2(message.startsWith(QStringLiteral("The receipt was not printed: the printing system (CUPS) is not "
+                                               "running or cannot be reached (the printing library could not be "
+                                               "loaded: libcups-absent.so.2")),
              qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("libcups2")), qPrintable(message));
 }

@@ -1,4 +1,5 @@
 #include "receipt/receiptprinter.h"
+#include "settings/receiptkeys.h"
 #include "settings/settingsfiles.h"
 #include "tests/support/fakeplatform.h"
 #include "tests/support/receiptsamples.h"
@@ -15,10 +16,33 @@ private slots:
     void selectPrinter_data();
     void selectPrinter();
     void printsEachDocumentAsOneJob();
+    void printerChosenAfreshForEveryReceipt();
+    void eachDocumentIsBuiltAfterThePreviousWasSent();
     void failuresGiveOneMessageAndPrintNothing_data();
     void failuresGiveOneMessageAndPrintNothing();
+    void failureAfterSomeDocumentsSaysHowMany_data();
+    void failureAfterSomeDocumentsSaysHowMany();
     void noCopiesNeedNoPrinter();
+    void printerLanguage_data();
+    void printerLanguage();
+    void twoPerPageCutsOnlyWhereADocumentEnds();
 };
+
+namespace {
+
+// "Key=Value" entries set in this order.
+void apply(SettingsTable &table, const QStringList &entries)
+{
+    for (const QString &entry : entries) {
+        const qsizetype equals = entry.indexOf(u'=');
+        table.set(entry.left(equals), entry.mid(equals + 1));
+    }
+}
+
+const QByteArray kInitPC858("\x1B@\x1Bt\x13", 5);
+const QByteArray kCut("\x1DV\x42\x00", 4);
+
+} // namespace
 
 void TestReceiptPrinter::selectPrinter_data()
 {
@@ -67,8 +91,8 @@ void TestReceiptPrinter::printsEachDocumentAsOneJob()
 
     // A printer name that is not installed leaves the receipt on the current printer.
     service.jobs.clear();
-    settings.set(QStringLiteral("DefaultPrinter"), QStringLiteral("Back Office"));
-    settings.set(QStringLiteral("IntCopiesToPrint"), QStringLiteral("2"));
+    settings.set(ReceiptKey::DefaultPrinter, QStringLiteral("Back Office"));
+    settings.set(ReceiptKey::IntCopiesToPrint, QStringLiteral("2"));
     ReceiptPrinter fresh(service);
     QCOMPARE(fresh.PrintReceipt(settings, record), QString());
     QCOMPARE(service.jobs.size(), 2);
@@ -78,33 +102,93 @@ void TestReceiptPrinter::printsEachDocumentAsOneJob()
     }
 }
 
+void TestReceiptPrinter::printerChosenAfreshForEveryReceipt()
+{
+    FakePrinter service;
+    ReceiptPrinter printer(service);
+    SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
+    SettingsTable record = test::creditSaleRecord();
+    const auto printedOn = [&]() -> QString {
+        service.jobs.clear();
+        const QString message = printer.PrintReceipt(settings, record);
+        return message.isEmpty() && service.jobs.size() == 1 ? service.jobs.at(0).printer : message;
+    };
+
+    QCOMPARE(printedOn(), QStringLiteral("Receipt Printer"));
+    service.printers.removeAll(QStringLiteral("Receipt Printer")); // the queue was deleted
+    QCOMPARE(printedOn(), QStringLiteral("Office"));
+    service.printers.append(QStringLiteral("Label"));
+    service.systemDefault = QStringLiteral("Label");
+    QCOMPARE(printedOn(), QStringLiteral("Label"));
+    service.printers.append(QStringLiteral("Receipt Printer"));
+    QCOMPARE(printedOn(), QStringLiteral("Receipt Printer"));
+    settings.set(ReceiptKey::DefaultPrinter, QStringLiteral("Back Office")); // changed in Setup
+    QCOMPARE(printedOn(), QStringLiteral("Label"));
+}
+
+void TestReceiptPrinter::eachDocumentIsBuiltAfterThePreviousWasSent()
+{
+    FakePrinter service;
+    ReceiptPrinter printer(service);
+    SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
+    settings.set(ReceiptKey::IntCopiesToPrint, QStringLiteral("3"));
+    SettingsTable record = test::creditSaleRecord();
+    // A header changed while a job goes out shows on the documents built after it.
+    service.onJob = [&](const FakePrinter::Job &) {
+        settings.set(ReceiptKey::StringHeader1, QStringLiteral("After job %1").arg(service.jobs.size()));
+    };
+
+    QCOMPARE(printer.PrintReceipt(settings, record), QString());
+    QStringList firstLines;
+    for (const FakePrinter::Job &job : std::as_const(service.jobs))
+        firstLines.append(QString::fromUtf8(job.text.left(job.text.indexOf("\r\n"))));
+    QCOMPARE(firstLines, (QStringList{QStringLiteral("Header1"), QStringLiteral("After job 1"),
+                                      QStringLiteral("After job 2")}));
+}
+
 void TestReceiptPrinter::failuresGiveOneMessageAndPrintNothing_data()
 {
     QTest::addColumn<QStringList>("printers");
     QTest::addColumn<QString>("systemDefault");
     QTest::addColumn<QString>("unreachable");
     QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("outage");
     QTest::addColumn<QString>("copies");
-    QTest::addColumn<QStringList>("messageNames");
+    QTest::addColumn<QString>("message");
 
     const QStringList installed{QStringLiteral("Receipt Printer"), QStringLiteral("Office")};
+    const QString office = QStringLiteral("Office");
+    const QString badDescriptor = QStringLiteral("Bad file descriptor"); // libcups without a scheduler
+    const QString notRunning = QStringLiteral("The receipt was not printed: the printing system (CUPS) is not "
+                                              "running or cannot be reached (Bad file descriptor).");
     QTest::newRow("printing system unreachable")
-        << installed << QStringLiteral("Office") << QStringLiteral("Connection refused") << QString()
-        << QStringLiteral("1") << QStringList{QStringLiteral("cannot be reached"), QStringLiteral("Connection refused")};
-    QTest::newRow("no printer installed") << QStringList() << QString() << QString() << QString() << QStringLiteral("1")
-                                          << QStringList{QStringLiteral("no printer is installed")};
+        << installed << office << badDescriptor << QString() << QString() << QStringLiteral("1") << notRunning;
+    QTest::newRow("printing system gone at the job")
+        << installed << office << QString() << QString() << badDescriptor << QStringLiteral("2") << notRunning;
+    QTest::newRow("no printer installed") << QStringList() << QString() << QString() << QString() << QString()
+                                          << QStringLiteral("1")
+                                          << QStringLiteral("The receipt was not printed: no printer is installed.");
     QTest::newRow("no default and no match")
-        << QStringList{QStringLiteral("Label Printer")} << QString() << QString() << QString() << QStringLiteral("1")
-        << QStringList{QStringLiteral("\"Receipt Printer\" is not installed"), QStringLiteral("no default printer")};
-    QTest::newRow("job refused") << installed << QStringLiteral("Office") << QString()
-                                 << QStringLiteral("Printer is stopped") << QStringLiteral("2")
-                                 << QStringList{QStringLiteral("Receipt Printer"), QStringLiteral("Printer is stopped")};
-    QTest::newRow("copies out of range") << installed << QStringLiteral("Office") << QString() << QString()
-                                         << QStringLiteral("100000")
-                                         << QStringList{QStringLiteral("IntCopiesToPrint"), QStringLiteral("100000")};
+        << QStringList{QStringLiteral("Label Printer")} << QString() << QString() << QString() << QString()
+        << QStringLiteral("1")
+        << QStringLiteral("The receipt was not printed: the printer \"Receipt Printer\" is not installed and "
+                          "there is no default printer.");
+    QTest::newRow("job refused")
+        << installed << office << QString() << QStringLiteral("Printer is stopped") << QString() << QStringLiteral("2")
+        << QStringLiteral("The receipt was not printed: the printer \"Receipt Printer\" did not take the job "
+                          "(Printer is stopped).");
+    QTest::newRow("copies out of range")
+        << installed << office << QString() << QString() << QString() << QStringLiteral("100000")
+        << QStringLiteral("IntCopiesToPrint in ReceiptHeaderFooter.txt is not a whole number from -32768 to "
+                          "32767: 100000");
+    QTest::newRow("copies not a number")
+        << installed << office << QString() << QString() << QString() << QStringLiteral("abc")
+        << QStringLiteral("IntCopiesToPrint in ReceiptHeaderFooter.txt is not a whole number from -32768 to "
+                          "32767: abc");
     QTest::newRow("bad count wins over an unreachable system")
-        << installed << QStringLiteral("Office") << QStringLiteral("Connection refused") << QString()
-        << QStringLiteral("-40000") << QStringList{QStringLiteral("IntCopiesToPrint")};
+        << installed << office << badDescriptor << QString() << QString() << QStringLiteral("-40000")
+        << QStringLiteral("IntCopiesToPrint in ReceiptHeaderFooter.txt is not a whole number from -32768 to "
+                          "32767: -40000");
 }
 
 void TestReceiptPrinter::failuresGiveOneMessageAndPrintNothing()
@@ -113,28 +197,68 @@ void TestReceiptPrinter::failuresGiveOneMessageAndPrintNothing()
     QFETCH(QString, systemDefault);
     QFETCH(QString, unreachable);
     QFETCH(QString, refusal);
+    QFETCH(QString, outage);
     QFETCH(QString, copies);
-    QFETCH(QStringList, messageNames);
+    QFETCH(QString, message);
 
     FakePrinter service;
     service.printers = printers;
     service.systemDefault = systemDefault;
     service.unreachable = unreachable;
     service.refusal = refusal;
+    service.outage = outage;
     ReceiptPrinter printer(service);
     SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
-    settings.set(QStringLiteral("IntCopiesToPrint"), copies);
+    settings.set(ReceiptKey::IntCopiesToPrint, copies);
     SettingsTable record = test::creditSaleRecord();
     const QStringList recordBefore = record.keys();
 
-    const QString message = printer.PrintReceipt(settings, record);
-    QVERIFY(!message.isEmpty());
-    for (const QString &name : messageNames)
-        QVERIFY2(message.contains(name), qPrintable(message));
-    QVERIFY(!message.contains(u'\n')); // one message, not one per copy
+    QCOMPARE(printer.PrintReceipt(settings, record), message); // one message, not one per copy
     QVERIFY(service.jobs.isEmpty());
     QCOMPARE(record.keys(), recordBefore);
     QCOMPARE(record.text(QStringLiteral("SavedTransID")), QStringLiteral("990011")); // kept for a reprint
+}
+
+void TestReceiptPrinter::failureAfterSomeDocumentsSaysHowMany_data()
+{
+    QTest::addColumn<QString>("copies");
+    QTest::addColumn<bool>("twoPerPage");
+    QTest::addColumn<int>("jobsBeforeFailure");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("outage");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("refused at the second of three")
+        << QStringLiteral("3") << false << 1 << QStringLiteral("Printer is stopped") << QString()
+        << QStringLiteral("Only 1 of 3 receipt documents were printed: the printer \"Receipt Printer\" did not take "
+                          "the job (Printer is stopped).");
+    QTest::newRow("system gone at the third of three pages of pairs")
+        << QStringLiteral("5") << true << 2 << QString() << QStringLiteral("Bad file descriptor")
+        << QStringLiteral("Only 2 of 3 receipt documents were printed: the printing system (CUPS) is not running or "
+                          "cannot be reached (Bad file descriptor).");
+}
+
+void TestReceiptPrinter::failureAfterSomeDocumentsSaysHowMany()
+{
+    QFETCH(QString, copies);
+    QFETCH(bool, twoPerPage);
+    QFETCH(int, jobsBeforeFailure);
+    QFETCH(QString, refusal);
+    QFETCH(QString, outage);
+    QFETCH(QString, message);
+
+    FakePrinter service;
+    service.jobsBeforeFailure = jobsBeforeFailure;
+    service.refusal = refusal;
+    service.outage = outage;
+    ReceiptPrinter printer(service);
+    SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
+    settings.set(ReceiptKey::IntCopiesToPrint, copies);
+    settings.set(ReceiptKey::Print2PerPage, twoPerPage ? "True" : "False");
+    SettingsTable record = test::creditSaleRecord();
+
+    QCOMPARE(printer.PrintReceipt(settings, record), message);
+    QCOMPARE(service.jobs.size(), jobsBeforeFailure);
 }
 
 void TestReceiptPrinter::noCopiesNeedNoPrinter()
@@ -143,10 +267,98 @@ void TestReceiptPrinter::noCopiesNeedNoPrinter()
     service.printers.clear();
     ReceiptPrinter printer(service);
     SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
-    settings.set(QStringLiteral("IntCopiesToPrint"), QStringLiteral("0"));
+    settings.set(ReceiptKey::IntCopiesToPrint, QStringLiteral("0"));
     SettingsTable record = test::creditSaleRecord();
     QCOMPARE(printer.PrintReceipt(settings, record), QString());
     QVERIFY(service.jobs.isEmpty());
+}
+
+
+void TestReceiptPrinter::printerLanguage_data()
+{
+    QTest::addColumn<QStringList>("entries"); // settings, and record values for keys starting "Saved"
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<DocumentFormat>("format");
+    QTest::addColumn<QStringList>("keysAdded"); // by the print's own reads, at the end
+
+    const QByteArray plain = test::creditSaleReceipt();
+    const QStringList accents{u"StringHeader1=Café Müller €"_qs, u"StringHeader2=東京 Store"_qs};
+    const QByteArray accented =
+        QByteArray(plain).replace("Header1", "Caf\x82 M\x81ller \xD5").replace("Header2", "?? Store");
+
+    QTest::newRow("keys absent: plain text") << QStringList() << plain << DocumentFormat::PlainText
+                                             << QStringList{u"PrinterLanguage"_qs};
+    QTest::newRow("empty language: plain text, whatever the page and cut")
+        << QStringList{u"PrinterLanguage="_qs, u"PrinterCodePage=PC866"_qs, u"CutPaper=1"_qs} << plain
+        << DocumentFormat::PlainText << QStringList();
+    QTest::newRow("unknown language: plain text")
+        << QStringList{u"PrinterLanguage=Thermal"_qs} << plain << DocumentFormat::PlainText << QStringList();
+    QTest::newRow("ESC/POS, default page, no cut")
+        << QStringList{u"PrinterLanguage=ESC/POS"_qs} << kInitPC858 + plain << DocumentFormat::Raw
+        << QStringList{u"PrinterCodePage"_qs, u"CutPaper"_qs};
+    QTest::newRow("ESC/POS in PC858 with the cut: accents, euro, a character the page lacks")
+        << QStringList{u"PrinterLanguage=esc/pos"_qs, u"PrinterCodePage=PC858"_qs, u"CutPaper=True"_qs} + accents
+        << kInitPC858 + accented + kCut << DocumentFormat::Raw << QStringList();
+    QTest::newRow("ESC/POS in PC437: no euro there")
+        << QStringList{u"PrinterLanguage=ESC/POS"_qs, u"PrinterCodePage=PC437"_qs, u"CutPaper=0"_qs} + accents
+        << QByteArray("\x1B@\x1Bt\x00", 5) + QByteArray(accented).replace("\xD5", "?") << DocumentFormat::Raw
+        << QStringList();
+    QTest::newRow("a control character in a billing name cannot command the printer")
+        << QStringList{u"PrinterLanguage=ESC/POS"_qs, u"PrinterCodePage="_qs, u"CutPaper=1"_qs,
+                       u"SavedBillingName=JOHN\x1DVA DOE"_qs}
+        << kInitPC858 + QByteArray(plain).replace("JOHN DOE", "JOHN?VA DOE") + kCut << DocumentFormat::Raw
+        << QStringList();
+}
+
+void TestReceiptPrinter::printerLanguage()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QByteArray, document);
+    QFETCH(DocumentFormat, format);
+    QFETCH(QStringList, keysAdded);
+
+    FakePrinter service;
+    ReceiptPrinter printer(service);
+    SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
+    SettingsTable record = test::creditSaleRecord();
+    for (const QString &entry : std::as_const(entries))
+        apply(entry.startsWith(u"Saved") ? record : settings, {entry});
+    const QStringList keysBefore = settings.keys();
+
+    QCOMPARE(printer.PrintReceipt(settings, record), QString());
+    QCOMPARE(service.jobs.size(), 1);
+    QCOMPARE(service.jobs.at(0).text, document);
+    QCOMPARE(service.jobs.at(0).format, format);
+    QCOMPARE(service.jobs.at(0).title, u"Receipt"_qs);
+    QCOMPARE(settings.keys(), keysBefore + keysAdded);
+}
+
+void TestReceiptPrinter::twoPerPageCutsOnlyWhereADocumentEnds()
+{
+    // Three copies two to a page: a pair with the printed cut line between its copies,
+    // then the odd copy. The paper is cut after each of the two documents only.
+    const QStringList run{u"IntCopiesToPrint=3"_qs, u"Print2PerPage=True"_qs};
+    SettingsTable record = test::creditSaleRecord();
+    FakePrinter plain;
+    SettingsTable plainSettings = SettingsFiles::defaultReceiptHeaderFooter();
+    apply(plainSettings, run);
+    QCOMPARE(ReceiptPrinter(plain).PrintReceipt(plainSettings, record), QString());
+    FakePrinter thermal;
+    SettingsTable thermalSettings = SettingsFiles::defaultReceiptHeaderFooter();
+    apply(thermalSettings, run + QStringList{u"PrinterLanguage=ESC/POS"_qs, u"CutPaper=1"_qs});
+    QCOMPARE(ReceiptPrinter(thermal).PrintReceipt(thermalSettings, record), QString());
+
+    const QByteArray copy = test::creditSaleReceipt();
+    const QByteArray cutLine(" \r\n\r\n\r\n____________Cut Here______________\r\n\r\n\r\n");
+    QCOMPARE(plain.jobs.size(), 2);
+    QCOMPARE(plain.jobs.at(0).text, copy + cutLine + copy);
+    QCOMPARE(plain.jobs.at(1).text, copy + cutLine); // the odd copy's page goes out at once
+    QCOMPARE(thermal.jobs.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(thermal.jobs.at(i).text, kInitPC858 + plain.jobs.at(i).text + kCut);
+        QCOMPARE(thermal.jobs.at(i).text.count("\x1DV"), 1);
+        QCOMPARE(thermal.jobs.at(i).format, DocumentFormat::Raw);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestReceiptPrinter)

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 namespace vtl::test {
 
@@ -20,13 +21,19 @@ public:
         QString printer;
         QString title;
         QByteArray text;
+        DocumentFormat format = DocumentFormat::PlainText;
     };
 
     QStringList printers{QStringLiteral("Receipt Printer"), QStringLiteral("Office")};
     QString systemDefault = QStringLiteral("Office");
     QString unreachable; // when set, the printing system cannot be reached
-    QString refusal;     // when set, every job is refused with this reason
+    QString refusal;     // when set, jobs are refused with this reason
+    QString outage;      // when set, the printing system goes away at a job: that job and
+                         // every later look-up fail with this reason
+    qsizetype jobsBeforeFailure = 0; // jobs taken before `refusal` or `outage` strike
     QList<Job> jobs;
+    // Called with each job as it is taken.
+    std::function<void(const Job &)> onJob;
 
     QStringList installedPrinters(QString *error) override
     {
@@ -38,13 +45,20 @@ public:
         return printers;
     }
     QString defaultPrinter() override { return unreachable.isEmpty() ? systemDefault : QString(); }
-    QString printDocument(const QString &printer, const QString &title, const QByteArray &text) override
+    QString printDocument(const QString &printer, const QString &title, const QByteArray &text,
+                          DocumentFormat format) override
     {
         if (!unreachable.isEmpty())
             return unreachable;
-        if (!refusal.isEmpty())
-            return refusal;
-        jobs.append({printer, title, text});
+        if (jobs.size() >= jobsBeforeFailure) {
+            if (!outage.isEmpty())
+                return unreachable = outage;
+            if (!refusal.isEmpty())
+                return refusal;
+        }
+        jobs.append({printer, title, text, format});
+        if (onJob)
+            onJob(jobs.last());
         return {};
     }
 };
