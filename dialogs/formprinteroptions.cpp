@@ -1,5 +1,7 @@
 #include "dialogs/formprinteroptions.h"
 
+#include "platform/accessiblenames.h"
+#include "platform/namedcombobox.h"
 #include "receipt/escpos.h"
 #include "receipt/printerlanguage.h"
 #include "settings/receiptkeys.h"
@@ -23,7 +25,7 @@ Form_PrinterOptions::Form_PrinterOptions(SettingsTable &receiptSettings, QWidget
 
 QComboBox *Form_PrinterOptions::addList(const char *name, const TwipsRect &place)
 {
-    auto *list = new QComboBox(this);
+    auto *list = new NamedComboBox(this);
     list->setObjectName(QString::fromLatin1(name));
     placeInTwips(list, place);
     return list;
@@ -39,6 +41,8 @@ void Form_PrinterOptions::buildControls()
     Label2 = addLabel("Label2", QStringLiteral("Code page:"), {240, 750, 1335, 255});
     Combo_PrinterCodePage = addList("Combo_PrinterCodePage", {1680, 720, 2655, 315});
     Combo_PrinterCodePage->addItems(escpos::codePageNames());
+    labelField(Label1, Combo_PrinterLanguage);
+    labelField(Label2, Combo_PrinterCodePage);
     Check_CutPaper =
         addCheckBox("Check_CutPaper", QStringLiteral("Cut paper after each receipt"), {240, 1200, 3015, 255});
     Command_Save = addButton("Command_Save", QStringLiteral("Save"), {1320, 1800, 1335, 495});

@@ -2,6 +2,7 @@
 // the focus can reach is named, fields after their labels, and Tab reaches every
 // visible control with its focus drawn.
 #include "dialogs/formemail.h"
+#include "dialogs/formprinteroptions.h"
 #include "dialogs/formsetup.h"
 #include "dialogs/formtipsettings.h"
 #include "payment/formvoid.h"
@@ -97,6 +98,8 @@ void open(Opened &o, const QString &which)
         o.owned = std::make_unique<Form_Setup>(*o.main.form, host);
     else if (which == u"Form_TipSettings")
         o.owned = std::make_unique<Form_TipSettings>(o.main.form->receiptSettings(), host);
+    else if (which == u"Form_PrinterOptions")
+        o.owned = std::make_unique<Form_PrinterOptions>(o.main.form->receiptSettings(), host);
     else if (which == u"Form_Email")
         o.owned = std::make_unique<Form_Email>(*o.main.form, host);
     else if (which == u"credit entry")
@@ -164,6 +167,8 @@ void TestAccessibility::everyControlIsNamed_data()
                                   << Names{{u"Text_Tip1"_qs, u"Suggested tip 1 in percent"_qs},
                                                              {u"Text_Tip2"_qs, u"Suggested tip 2 in percent"_qs},
                                                              {u"Text_Tip3"_qs, u"Suggested tip 3 in percent"_qs}};
+    QTest::newRow("printer options") << u"Form_PrinterOptions"_qs
+                                     << Names{{u"Combo_PrinterLanguage"_qs, u"Printer language"_qs}};
     QTest::newRow("email settings") << u"Form_Email"_qs << Names{};
     QTest::newRow("simulator credit entry")
         << u"credit entry"_qs << Names{{u"Text_CardNumber"_qs, u"Card number"_qs}};
@@ -194,13 +199,13 @@ void TestAccessibility::everyControlIsNamed()
             QCOMPARE(name, spoken(button->text()));
         } else if (ownNames.contains(id)) {
             QCOMPARE(name, ownNames.value(id));
-            if (const auto *list = qobject_cast<QComboBox *>(control)) // its text stays its value
-                QCOMPARE(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Value), list->currentText());
         } else {
             const QLabel *label = labelOf(control);
             QVERIFY2(label, qPrintable(u"%1 (\"%2\") is no label's buddy"_qs.arg(id, name)));
             QCOMPARE(name, spoken(label->text()));
         }
+        if (const auto *list = qobject_cast<QComboBox *>(control)) // its text stays its value
+            QCOMPARE(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Value), list->currentText());
     }
     // Every name the table gives belongs to a control of the window.
     for (const auto &[id, name] : ownNames.asKeyValueRange()) {
