@@ -52,8 +52,8 @@ QString systemReason(int error)
 }
 
 // mkdir -p, with `lastMode` for the folder itself and the usual mode for the ones
-// above it; returns the reason it failed, or an empty text.
-QString createFolder(const QString &path, mode_t lastMode)
+// above it; fails with the reason.
+Status createFolder(const QString &path, mode_t lastMode)
 {
     QStringList missing;
     for (QString p = path; !QFileInfo::exists(p); p = QFileInfo(p).path()) {
@@ -67,9 +67,10 @@ QString createFolder(const QString &path, mode_t lastMode)
             continue;
         const int error = errno;
         if (error != EEXIST)
-            return QStringLiteral("it cannot be created (%1: %2)").arg(QDir::toNativeSeparators(p), systemReason(error));
+            return Failure{
+                QStringLiteral("it cannot be created (%1: %2)").arg(QDir::toNativeSeparators(p), systemReason(error))};
     }
-    return QString();
+    return {};
 }
 
 } // namespace
@@ -128,22 +129,22 @@ QString versionText()
     return QStringLiteral("Vantrel Client 2 ") + QStringLiteral(VTL_VERSION_TEXT);
 }
 
-QString enterFolder(const QString &folder, bool privateFolder)
+Status enterFolder(const QString &folder, bool privateFolder)
 {
     const QString path = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
     const auto cannot = [&path](const QString &why) {
-        return QStringLiteral("Cannot keep the files in the folder %1: %2.").arg(QDir::toNativeSeparators(path), why);
+        return Failure{
+            QStringLiteral("Cannot keep the files in the folder %1: %2.").arg(QDir::toNativeSeparators(path), why)};
     };
     if (!QFileInfo::exists(path)) {
-        const QString failure = createFolder(path, privateFolder ? 0700 : 0777);
-        if (!failure.isEmpty())
-            return cannot(failure);
+        if (const Status created = createFolder(path, privateFolder ? 0700 : 0777); !created)
+            return cannot(created.error());
     }
     if (::chdir(QFile::encodeName(path).constData()) != 0) {
         const int error = errno;
         return cannot(QStringLiteral("it cannot be entered (%1)").arg(systemReason(error)));
     }
-    return QString();
+    return {};
 }
 
 } // namespace vtl

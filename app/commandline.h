@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -31,7 +33,7 @@ QString versionText();
 
 // Creates `folder` where it is missing (its last part mode 0700 when
 // `privateFolder`; an existing folder keeps its mode) and makes it the working
-// folder. Returns an empty text, or the one message saying why it cannot be used.
-QString enterFolder(const QString &folder, bool privateFolder);
+// folder. A failure is the one message saying why it cannot be used.
+Status enterFolder(const QString &folder, bool privateFolder);
 
 } // namespace vtl

@@ -153,10 +153,9 @@ void Form_Main::focusForward(QWidget *target)
 
 void Form_Main::Form_Load()
 {
-    ComponentError error;
-    if (!m_session.tillwright1(&error)) {
+    if (const Status loaded = m_session.loadComponent(); !loaded) {
         // Without a component nothing else starts: the window opens as designed.
-        m_startupError = kRegisterMessage + QString::number(error.number) + u':' + error.description;
+        m_startupError = kRegisterMessage + QString::number(loaded.code()) + u':' + loaded.error();
         show();
         activateWindow();
         Text_Amount->setFocus();

@@ -48,9 +48,8 @@ int main(int argc, char *argv[])
     // The files are opened by plain name in the working folder, and so is the
     // simulator's journal: entering the chosen folder puts every one of them there.
     if (!options.folder.isEmpty()) {
-        const QString problem = vtl::enterFolder(options.folder, options.privateFolder);
-        if (!problem.isEmpty())
-            return printed(stderr, QStringLiteral("vantrel-client: %1\n").arg(problem), 1);
+        if (const vtl::Status entered = vtl::enterFolder(options.folder, options.privateFolder); !entered)
+            return printed(stderr, QStringLiteral("vantrel-client: %1\n").arg(entered.error()), 1);
     }
 
     // The arguments are all the program's own: Qt is given none to interpret.
@@ -63,7 +62,7 @@ int main(int argc, char *argv[])
     vtl::SystemMailService mail;
     const vtl::ComponentLoader loader;
     vtl::Platform platform{
-        [&loader](vtl::ComponentError *error) { return loader.create(error); },
+        [&loader] { return loader.create(); },
         &printer,
         &clock,
         &mail,

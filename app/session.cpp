@@ -18,17 +18,29 @@ Session::Session(Platform platform, MessageSink showMessage, const QDir &folder)
 
 Session::~Session() = default;
 
-PaymentComponent *Session::tillwright1(ComponentError *error)
+Status Session::loadComponent()
 {
-    if (!m_component)
-        m_component = m_platform.createComponent(error);
-    return m_component.get();
+    if (m_tillwright1)
+        return {};
+    Result<std::unique_ptr<PaymentComponent>> created = m_platform.createComponent();
+    if (!created)
+        return created.failure();
+    m_tillwright1 = std::move(*created);
+    return {};
 }
 
 PaymentComponent &Session::component()
 {
-    // Commands run only after the start-up probe created the component.
-    return *tillwright1();
+    // Created on first use; the window runs no command unless the start-up created it.
+    if (!m_tillwright1)
+        (void)loadComponent();
+    return *m_tillwright1;
+}
+
+QStringList Session::installedPrinters()
+{
+    const Result<QStringList> printers = m_platform.printer->installedPrinters();
+    return printers ? *printers : QStringList();
 }
 
 namespace {
@@ -63,21 +75,20 @@ void Session::loadSettingsFiles()
 
 namespace {
 
-Status written(const QString &fileName, const WriteResult &result)
+Status written(const QString &fileName, const Status &result)
 {
-    if (result.ok)
+    if (result)
         return {};
-    return Failure{QStringLiteral("%1 could not be saved: %2. The previous file is kept.").arg(fileName, result.error)};
+    return Failure{
+        QStringLiteral("%1 could not be saved: %2. The previous file is kept.").arg(fileName, result.error())};
 }
 
 } // namespace
 
-bool Session::reportWrite(const QString &fileName, const WriteResult &result)
+void Session::reportWrite(const QString &fileName, const Status &result)
 {
-    const Status status = written(fileName, result);
-    if (!status)
+    if (const Status status = written(fileName, result); !status)
         message(status.error());
-    return status.ok();
 }
 
 Status Session::writeSetupFile(const QString &setupText)
@@ -136,32 +147,32 @@ void Session::PrintReceipt()
 {
     // The mail is handed over first, in the background, and the receipt prints
     // meanwhile; a mail problem is told after the printing.
-    QString mailProblem;
+    Status mailed;
     if (m_state.EmailSettings.flag(EmailKey::EmailSend))
-        mailProblem = emailReceipt();
-    const QString problem = receiptPrinter().PrintReceipt(m_state.ReceiptHeaderFooter, m_state.LastReceipt);
-    if (!problem.isEmpty())
-        message(problem);
-    if (!mailProblem.isEmpty())
-        message(mailProblem);
+        mailed = emailReceipt();
+    if (const Status printed = receiptPrinter().PrintReceipt(m_state.ReceiptHeaderFooter, m_state.LastReceipt);
+        !printed)
+        message(printed.error());
+    if (!mailed)
+        message(mailed.error());
 }
 
 void Session::EmailReceipt()
 {
-    const QString problem = emailReceipt();
-    if (!problem.isEmpty())
-        message(problem);
+    if (const Status mailed = emailReceipt(); !mailed)
+        message(mailed.error());
 }
 
-QString Session::emailReceipt()
+Status Session::emailReceipt()
 {
-    const EmailedReceipt receipt = buildEmailedReceipt(m_state.EmailSettings, m_state.ReceiptHeaderFooter, m_state.LastReceipt);
+    const EmailedReceipt receipt =
+        buildEmailedReceipt(m_state.EmailSettings, m_state.ReceiptHeaderFooter, m_state.LastReceipt);
     const QString notSent = QStringLiteral("The receipt was not e-mailed: ");
     const Result<QStringList> to = parseRecipients(receipt.to);
     if (!to)
-        return notSent + to.error();
+        return Failure{notSent + to.error()};
     if (!m_platform.mail)
-        return notSent + QStringLiteral("this program has no mail service.");
+        return Failure{notSent + QStringLiteral("this program has no mail service.")};
     const MailMessage mail{*to, receipt.subject, receipt.body};
     auto report = [this, alive = std::weak_ptr<int>(m_alive)](const QString &reason) {
         if (!alive.expired())
@@ -169,12 +180,12 @@ QString Session::emailReceipt()
     };
     if (!receipt.sendWithoutDisplay) {
         m_platform.mail->display(mail, report);
-        return QString();
+        return {};
     }
     if (to->isEmpty())
-        return notSent + QStringLiteral("Email To Address holds no address to send it to.");
+        return Failure{notSent + QStringLiteral("Email To Address holds no address to send it to.")};
     m_platform.mail->send(mail, report);
-    return QString();
+    return {};
 }
 
 void Session::finishMail()

@@ -28,7 +28,7 @@ struct EntryFields
 // The services the program runs on; tests put fakes in their place.
 struct Platform
 {
-    std::function<std::unique_ptr<PaymentComponent>(ComponentError *)> createComponent;
+    std::function<Result<std::unique_ptr<PaymentComponent>>()> createComponent;
     PrinterService *printer = nullptr;
     Clock *clock = nullptr;
     MailService *mail = nullptr;
@@ -56,12 +56,15 @@ public:
     // The main window's entry fields, as the next command or window starts from them.
     void setFields(const EntryFields &fields) { m_fields = fields; }
 
-    // The component, created on first use; nullptr (with the reason) when it cannot be.
-    PaymentComponent *tillwright1(ComponentError *error = nullptr);
+    // Creates the payment component unless it is there; the failure's code is the
+    // loader's error number.
+    Status loadComponent();
 
     // Loads (and where missing creates) the four files; a file that cannot be created
     // or read is reported by name with the reason.
     void loadSettingsFiles();
+    // The payment component, created on first use; only for a session whose
+    // loadComponent() succeeded.
     PaymentComponent &component() override;
     void SetTransFields() override;
     void SaveData() override;
@@ -77,21 +80,22 @@ public:
     Status writeSetupFile(const QString &setupText);
     Status writeReceiptHeaderFooter(const SettingsTable &table);
     Status writeEmailSettings(const SettingsTable &table);
-    QStringList installedPrinters() { return m_platform.printer->installedPrinters(); }
+    // The installed printers; none when the printing system cannot be reached.
+    QStringList installedPrinters();
 
 private:
-    bool reportWrite(const QString &fileName, const WriteResult &result);
+    void reportWrite(const QString &fileName, const Status &result);
     void showSetupNotes(const QString &notes);
     ReceiptPrinter &receiptPrinter();
-    // Returns why the mail was not handed over, or "".
-    QString emailReceipt();
+    // Fails with why the mail was not handed over.
+    Status emailReceipt();
 
     Platform m_platform;
     MessageSink m_showMessage;
     SettingsState m_state;
     EntryFields m_fields;
     SettingsFiles m_files;
-    std::unique_ptr<PaymentComponent> m_component;
+    std::unique_ptr<PaymentComponent> m_tillwright1;
     std::optional<ReceiptPrinter> m_receiptPrinter;
     // Mail failures arrive later; they are told only while the session lives.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);

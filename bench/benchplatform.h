@@ -48,12 +48,9 @@ private:
 class NullPrinter final : public PrinterService
 {
 public:
-    QStringList installedPrinters(QString *) override { return {QStringLiteral("Receipt Printer")}; }
+    Result<QStringList> installedPrinters() override { return QStringList{QStringLiteral("Receipt Printer")}; }
     QString defaultPrinter() override { return QStringLiteral("Receipt Printer"); }
-    QString printDocument(const QString &, const QString &, const QByteArray &, DocumentFormat) override
-    {
-        return {};
-    }
+    Status printDocument(const QString &, const QString &, const QByteArray &, DocumentFormat) override { return {}; }
 };
 
 class FixedClock final : public Clock
@@ -72,7 +69,9 @@ struct IdlePlatform
     Platform platform()
     {
         return Platform{
-            [](ComponentError *) -> std::unique_ptr<PaymentComponent> { return std::make_unique<IdleComponent>(); },
+            []() -> Result<std::unique_ptr<PaymentComponent>> {
+                return std::unique_ptr<PaymentComponent>(std::make_unique<IdleComponent>());
+            },
             &printer,
             &clock,
         };

@@ -273,9 +273,9 @@ class PeakHeapPrinter final : public vtl::PrinterService
 {
 public:
     std::size_t peak = 0;
-    QStringList installedPrinters(QString *) override { return {QStringLiteral("Receipt Printer")}; }
+    vtl::Result<QStringList> installedPrinters() override { return QStringList{QStringLiteral("Receipt Printer")}; }
     QString defaultPrinter() override { return QStringLiteral("Receipt Printer"); }
-    QString printDocument(const QString &, const QString &, const QByteArray &, vtl::DocumentFormat) override
+    vtl::Status printDocument(const QString &, const QString &, const QByteArray &, vtl::DocumentFormat) override
     {
         peak = std::max(peak, heapInUse());
         return {};
@@ -293,7 +293,7 @@ double receiptPeakHeap(int copies)
     vtl::ReceiptPrinter receipts(printer);
     const std::size_t before = heapInUse();
     printer.peak = before;
-    if (!receipts.PrintReceipt(settings, record).isEmpty())
+    if (!receipts.PrintReceipt(settings, record))
         fail("the receipt was not printed");
     return double(printer.peak - before);
 }

@@ -4,15 +4,15 @@
 
 namespace vtl {
 
-AmountCheck checkAmount(const QString &text, bool requirePositive, const QLocale &locale)
+Result<double> checkAmount(const QString &text, bool requirePositive, const QLocale &locale)
 {
     const auto typed = parseAmount(text, locale);
     const auto cents = parseAmountInCents(text, locale);
     if (!typed || !cents)
-        return {std::nullopt, kOnlyNumbersMessage};
+        return Failure{kOnlyNumbersMessage};
     if (requirePositive && *typed < 0.01)
-        return {std::nullopt, kAmountTooSmallMessage};
-    return {cents, QString()};
+        return Failure{kAmountTooSmallMessage};
+    return *cents;
 }
 
 } // namespace vtl

@@ -86,12 +86,12 @@ void runTransactionCommand(TransactionCommand command, const QString &amountText
     if (reportedError(host))
         return;
 
-    const AmountCheck check = checkAmount(amountText, row.requirePositive);
-    if (!check.amount) {
-        host.message(check.message);
+    const Result<double> amount = checkAmount(amountText, row.requirePositive);
+    if (!amount) {
+        host.message(amount.error());
     } else {
         PaymentComponent &c = host.component();
-        c.Request().Amount = *check.amount;
+        c.Request().Amount = *amount;
         const bool returned = runOperation(command, c, host.receiptSettings().flag(ReceiptKey::AuthOnly));
         if (reportedError(host))
             return;

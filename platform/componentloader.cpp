@@ -19,13 +19,9 @@ QStringList ComponentLoader::defaultFolders()
     return folders;
 }
 
-std::unique_ptr<PaymentComponent> ComponentLoader::create(ComponentError *error) const
+Result<std::unique_ptr<PaymentComponent>> ComponentLoader::create() const
 {
-    const auto fail = [error](int number, const QString &description) {
-        if (error)
-            *error = {number, description};
-        return std::unique_ptr<PaymentComponent>();
-    };
+    const auto fail = [](int number, const QString &description) { return Failure{description, number}; };
 
     QString path;
     for (const QString &folder : m_folders) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/paymentcomponent.h"
+#include "platform/result.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,13 +11,8 @@ namespace vtl {
 
 inline const QString kComponentFileName = QStringLiteral("VTLWIN32.ocx");
 
-// Why the component could not be created: a number and a description for the clerk.
-struct ComponentError
-{
-    int number = 0;
-    QString description;
-};
-
+// Why the component could not be created: the failure's code, shown to the clerk as the
+// error number beside its message.
 enum ComponentErrorNumber {
     ComponentFileMissing = 1,
     ComponentNotLoadable = 2,
@@ -36,7 +32,7 @@ public:
 
     explicit ComponentLoader(QStringList folders = defaultFolders()) : m_folders(std::move(folders)) {}
 
-    std::unique_ptr<PaymentComponent> create(ComponentError *error) const;
+    Result<std::unique_ptr<PaymentComponent>> create() const;
 
 private:
     QStringList m_folders;

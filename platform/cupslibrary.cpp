@@ -15,24 +15,21 @@ bool resolve(void *handle, const char *name, Function &function)
 
 } // namespace
 
-const CupsFunctions *CupsLibrary::functions(QString *error)
+Result<const CupsFunctions *> CupsLibrary::functions()
 {
-    if (!m_tried) {
-        m_tried = true;
-        m_error = load();
-        m_loaded = m_error.isEmpty();
-    }
-    if (!m_loaded && error)
-        *error = m_error;
-    return m_loaded ? &m_functions : nullptr;
+    if (!m_loaded)
+        m_loaded = load();
+    if (!*m_loaded)
+        return m_loaded->failure();
+    return &m_functions;
 }
 
-QString CupsLibrary::load()
+Status CupsLibrary::load()
 {
     void *handle = ::dlopen(m_file.constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
-        return QStringLiteral("the printing library could not be loaded: %1 (the package libcups2 provides it)")
-            .arg(QString::fromLocal8Bit(::dlerror()));
+        return Failure{QStringLiteral("the printing library could not be loaded: %1 (the package libcups2 provides it)")
+                           .arg(QString::fromLocal8Bit(::dlerror()))};
 
     CupsFunctions &f = m_functions;
     const char *missing = nullptr;
@@ -52,10 +49,10 @@ QString CupsLibrary::load()
     need("cupsCancelJob2", f.cancelJob2);
     if (missing) {
         ::dlclose(handle);
-        return QStringLiteral("the printing library %1 lacks the function %2")
-            .arg(QString::fromLocal8Bit(m_file), QString::fromLatin1(missing));
+        return Failure{QStringLiteral("the printing library %1 lacks the function %2")
+                           .arg(QString::fromLocal8Bit(m_file), QString::fromLatin1(missing))};
     }
-    return QString(); // the handle stays open for the life of the process
+    return {}; // the handle stays open for the life of the process
 }
 
 } // namespace vtl

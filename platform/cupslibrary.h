@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/result.h"
+
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 #include <cups/cups.h>
 
@@ -32,17 +35,15 @@ public:
 
     explicit CupsLibrary(QByteArray file = kDefaultFile) : m_file(std::move(file)) {}
 
-    // The functions, opening the library on the first call; nullptr when it cannot
-    // be opened, with the reason in `error`. A failure is not retried.
-    const CupsFunctions *functions(QString *error);
+    // The functions, opening the library on the first call; fails with the reason when
+    // it cannot be opened. A failure is not retried.
+    Result<const CupsFunctions *> functions();
 
 private:
-    QString load();
+    Status load();
 
     QByteArray m_file;
-    bool m_tried = false;
-    bool m_loaded = false;
-    QString m_error;
+    std::optional<Status> m_loaded;
     CupsFunctions m_functions{};
 };
 

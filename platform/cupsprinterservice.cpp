@@ -29,21 +29,26 @@ bool failed(ipp_status_t status) { return status > IPP_STATUS_OK_CONFLICTING; }
 
 QString lastCupsError(const CupsFunctions &cups) { return QString::fromUtf8(cups.lastErrorString()); }
 
+// A job that failed: libcups's reason, or a general one when it gives none.
+Failure jobFailure(const CupsFunctions &cups)
+{
+    const QString reason = lastCupsError(cups);
+    return Failure{reason.isEmpty() ? QStringLiteral("the document could not be sent") : reason};
+}
+
 } // namespace
 
-QStringList CupsPrinterService::installedPrinters(QString *error)
+Result<QStringList> CupsPrinterService::installedPrinters()
 {
-    const CupsFunctions *cups = m_library.functions(error);
-    if (!cups)
-        return {};
+    const Result<const CupsFunctions *> library = m_library.functions();
+    if (!library)
+        return library.failure();
+    const CupsFunctions *cups = *library;
     const Destinations dests(*cups);
     // An empty list is also what a scheduler without queues answers; only a failed
     // request other than "none found" means the scheduler could not be asked.
-    if (dests.count() == 0 && failed(cups->lastError()) && cups->lastError() != IPP_STATUS_ERROR_NOT_FOUND) {
-        if (error)
-            *error = lastCupsError(*cups);
-        return {};
-    }
+    if (dests.count() == 0 && failed(cups->lastError()) && cups->lastError() != IPP_STATUS_ERROR_NOT_FOUND)
+        return Failure{lastCupsError(*cups)};
     QStringList names;
     for (int i = 0; i < dests.count(); ++i) {
         const cups_dest_t &dest = dests.at(i);
@@ -55,34 +60,34 @@ QStringList CupsPrinterService::installedPrinters(QString *error)
 
 QString CupsPrinterService::defaultPrinter()
 {
-    const CupsFunctions *cups = m_library.functions(nullptr);
+    const Result<const CupsFunctions *> cups = m_library.functions();
     if (!cups)
         return QString();
-    const Destinations dests(*cups);
+    const Destinations dests(**cups);
     const cups_dest_t *dest = dests.defaultDestination();
     return dest ? QString::fromUtf8(dest->name) : QString();
 }
 
-QString CupsPrinterService::printDocument(const QString &printer, const QString &title, const QByteArray &data,
-                                          DocumentFormat format)
+Status CupsPrinterService::printDocument(const QString &printer, const QString &title, const QByteArray &data,
+                                         DocumentFormat format)
 {
-    QString unavailable;
-    const CupsFunctions *cups = m_library.functions(&unavailable);
-    if (!cups)
-        return unavailable;
+    const Result<const CupsFunctions *> library = m_library.functions();
+    if (!library)
+        return library.failure();
+    const CupsFunctions *cups = *library;
 
     const QByteArray queue = printer.toUtf8();
     const QByteArray jobTitle = title.toUtf8();
     const int job = cups->createJob(CUPS_HTTP_DEFAULT, queue.constData(), jobTitle.constData(), 0, nullptr);
     if (job == 0)
-        return lastCupsError(*cups);
+        return jobFailure(*cups);
 
     const char *mimeType = format == DocumentFormat::Raw ? CUPS_FORMAT_RAW : CUPS_FORMAT_TEXT;
     if (cups->startDocument(CUPS_HTTP_DEFAULT, queue.constData(), job, jobTitle.constData(), mimeType, 1)
         != HTTP_STATUS_CONTINUE) {
-        const QString reason = lastCupsError(*cups);
+        const Failure failure = jobFailure(*cups);
         cups->cancelJob2(CUPS_HTTP_DEFAULT, queue.constData(), job, 0);
-        return reason;
+        return failure;
     }
     const bool written =
         cups->writeRequestData(CUPS_HTTP_DEFAULT, data.constData(), static_cast<size_t>(data.size()))
@@ -90,11 +95,11 @@ QString CupsPrinterService::printDocument(const QString &printer, const QString 
     // Finishing also reads the scheduler's answer, which names the reason of a failed write.
     const ipp_status_t finished = cups->finishDocument(CUPS_HTTP_DEFAULT, queue.constData());
     if (!written || failed(finished)) {
-        const QString reason = lastCupsError(*cups);
+        const Failure failure = jobFailure(*cups);
         cups->cancelJob2(CUPS_HTTP_DEFAULT, queue.constData(), job, 0);
-        return reason.isEmpty() ? QStringLiteral("the document could not be sent") : reason;
+        return failure;
     }
-    return QString();
+    return {};
 }
 
 } // namespace vtl

@@ -14,11 +14,11 @@ class CupsPrinterService final : public PrinterService
 public:
     explicit CupsPrinterService(QByteArray libraryFile = CupsLibrary::kDefaultFile) : m_library(std::move(libraryFile)) {}
 
-    QStringList installedPrinters(QString *error = nullptr) override;
+    Result<QStringList> installedPrinters() override;
     QString defaultPrinter() override;
     // Raw documents go as "application/vnd.cups-raw", which no CUPS filter converts.
-    QString printDocument(const QString &printer, const QString &title, const QByteArray &data,
-                          DocumentFormat format) override;
+    Status printDocument(const QString &printer, const QString &title, const QByteArray &data,
+                         DocumentFormat format) override;
 
 private:
     CupsLibrary m_library;

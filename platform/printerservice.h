@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -17,18 +19,16 @@ class PrinterService
 public:
     virtual ~PrinterService() = default;
 
-    // Device names of the installed printers, in the printing system's order. On
-    // failure (the printing system cannot be reached) returns an empty list and sets
-    // `error`.
-    virtual QStringList installedPrinters(QString *error = nullptr) = 0;
+    // Device names of the installed printers, in the printing system's order; fails
+    // when the printing system cannot be reached.
+    virtual Result<QStringList> installedPrinters() = 0;
 
     // The system's default printer; empty when there is none.
     virtual QString defaultPrinter() = 0;
 
-    // Sends one document as one job in `format`. Returns an empty text on success, else
-    // the reason.
-    virtual QString printDocument(const QString &printer, const QString &title, const QByteArray &data,
-                                  DocumentFormat format) = 0;
+    // Sends one document as one job in `format`; a failure says why.
+    virtual Status printDocument(const QString &printer, const QString &title, const QByteArray &data,
+                                 DocumentFormat format) = 0;
 };
 
 } // namespace vtl

@@ -22,21 +22,16 @@ ReceiptPrinter::ReceiptPrinter(PrinterService &service) : m_service(service) {}
 
 bool ReceiptPrinter::SelectPrinter(const QString &printerName)
 {
-    return selectPrinter(printerName, nullptr, nullptr);
+    const Result<QStringList> printers = m_service.installedPrinters();
+    return printers && selectPrinter(*printers, printerName);
 }
 
-bool ReceiptPrinter::selectPrinter(const QString &printerName, QString *error, bool *anyInstalled)
+bool ReceiptPrinter::selectPrinter(const QStringList &printers, const QString &printerName)
 {
-    const QStringList printers = m_service.installedPrinters(error);
-    if (anyInstalled)
-        *anyInstalled = !printers.isEmpty();
-    for (const QString &printer : printers) {
-        if (printer == printerName) {
-            m_chosen = printer;
-            return true;
-        }
-    }
-    return false;
+    if (!printers.contains(printerName))
+        return false;
+    m_chosen = printerName;
+    return true;
 }
 
 QString ReceiptPrinter::currentPrinter() const
@@ -44,32 +39,32 @@ QString ReceiptPrinter::currentPrinter() const
     return m_chosen ? *m_chosen : m_service.defaultPrinter();
 }
 
-QString ReceiptPrinter::PrintReceipt(SettingsTable &receiptHeaderFooter, SettingsTable &lastReceipt)
+Status ReceiptPrinter::PrintReceipt(SettingsTable &receiptHeaderFooter, SettingsTable &lastReceipt)
 {
     // The printer is chosen afresh for every receipt, from the queues installed now: a
     // queue deleted since the last receipt must not keep receiving its jobs.
     m_chosen.reset();
     const QString wanted = receiptHeaderFooter.text(ReceiptKey::DefaultPrinter);
-    QString serviceError;
-    bool anyInstalled = false;
-    selectPrinter(wanted, &serviceError, &anyInstalled);
+    const Result<QStringList> printers = m_service.installedPrinters();
+    if (printers)
+        selectPrinter(*printers, wanted);
 
     Result<ReceiptRun> run = ReceiptRun::start(receiptHeaderFooter, lastReceipt);
     if (!run)
-        return run.error();
+        return run.failure();
     if (run->isEmpty())
-        return QString();
+        return {};
 
     const QString notPrinted = QStringLiteral("The receipt was not printed");
-    if (!serviceError.isEmpty())
-        return notPrinted + unreachable(serviceError);
-    if (!anyInstalled)
-        return QStringLiteral("The receipt was not printed: no printer is installed.");
+    if (!printers)
+        return Failure{notPrinted + unreachable(printers.error())};
+    if (printers->isEmpty())
+        return Failure{QStringLiteral("The receipt was not printed: no printer is installed.")};
     const QString printer = currentPrinter();
     if (printer.isEmpty())
-        return QStringLiteral("The receipt was not printed: the printer \"%1\" is not installed and there "
-                              "is no default printer.")
-            .arg(wanted);
+        return Failure{QStringLiteral("The receipt was not printed: the printer \"%1\" is not installed and there "
+                                      "is no default printer.")
+                           .arg(wanted)};
 
     // A thermal printer gets each document as ESC/POS, so a cut falls only where a
     // document ends, and as raw data, which no filter of the printing system rewrites.
@@ -78,27 +73,25 @@ QString ReceiptPrinter::PrintReceipt(SettingsTable &receiptHeaderFooter, Setting
     int sent = 0;
     while (const std::optional<QByteArray> document = run->next()) {
         const QByteArray data = escPos ? escpos::document(*document, *escPos) : *document;
-        const QString refusal = m_service.printDocument(printer, QStringLiteral("Receipt"), data, format);
-        if (!refusal.isEmpty()) {
+        const Status printed = m_service.printDocument(printer, QStringLiteral("Receipt"), data, format);
+        if (!printed) {
             const QString what = sent == 0 ? notPrinted
                                            : QStringLiteral("Only %1 of %2 receipt documents were printed")
                                                  .arg(sent)
                                                  .arg(run->documentCount());
-            return what + refusalReason(printer, refusal);
+            return Failure{what + refusalReason(printer, printed.error())};
         }
         ++sent;
     }
-    return QString();
+    return {};
 }
 
 QString ReceiptPrinter::refusalReason(const QString &printer, const QString &refusal)
 {
     // A printing system that went away answers the job with a low-level error ("Bad
     // file descriptor"); asked again, it cannot even list its printers.
-    QString lookUpError;
-    m_service.installedPrinters(&lookUpError);
-    if (!lookUpError.isEmpty())
-        return unreachable(lookUpError);
+    if (const Result<QStringList> printers = m_service.installedPrinters(); !printers)
+        return unreachable(printers.error());
     return QStringLiteral(": the printer \"%1\" did not take the job (%2).").arg(printer, refusal);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/result.h"
+
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace vtl {
@@ -26,12 +29,13 @@ public:
     // the system's default printer as it is now) and prints every copy of the receipt,
     // each document as one job titled "Receipt", each built only once the previous one
     // was sent; with PrinterLanguage "ESC/POS", each document in ESC/POS as raw data.
-    // Returns "" on success, else one message for the clerk with the reason; the record
-    // is left as it was, so the receipt can be reprinted later.
-    QString PrintReceipt(SettingsTable &receiptHeaderFooter, SettingsTable &lastReceipt);
+    // A failure is one message for the clerk with the reason; the record is left as it
+    // was, so the receipt can be reprinted later.
+    Status PrintReceipt(SettingsTable &receiptHeaderFooter, SettingsTable &lastReceipt);
 
 private:
-    bool selectPrinter(const QString &printerName, QString *error, bool *anyInstalled);
+    // Chooses `printerName` when it is among `printers`.
+    bool selectPrinter(const QStringList &printers, const QString &printerName);
     // Why a job was refused, in the clerk's words.
     QString refusalReason(const QString &printer, const QString &refusal);
 

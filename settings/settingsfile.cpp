@@ -170,28 +170,29 @@ Result<QByteArray> readFile(const QString &path)
     return bytes;
 }
 
-WriteResult writeAtomically(const QString &path, const QByteArray &bytes,
-                            std::optional<QFileDevice::Permissions> permissions, FileOperations &operations)
+Status writeAtomically(const QString &path, const QByteArray &bytes,
+                       std::optional<QFileDevice::Permissions> permissions, FileOperations &operations)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return {false, file.errorString()};
+        return Failure{file.errorString()};
     if (permissions && ::fchmod(file.handle(), toMode(*permissions)) != 0) {
+        const Failure failure{QString::fromLocal8Bit(std::strerror(errno)), errno};
         file.cancelWriting();
-        return {false, QString::fromLocal8Bit(std::strerror(errno))};
+        return failure;
     }
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString error = file.errorString();
         file.cancelWriting();
-        return {false, error};
+        return Failure{error};
     }
     if (const Status synced = operations.sync(file); !synced) {
         file.cancelWriting();
-        return {false, synced.error()};
+        return synced;
     }
     if (const Status committed = operations.commit(file); !committed) {
         file.cancelWriting();
-        return {false, committed.error()};
+        return committed;
     }
     syncDirectory(QFileInfo(path).absolutePath());
     return {};

@@ -19,13 +19,6 @@ enum class ValueRule {
     RestOfLine,       // the transaction record: a billing name may hold "="
 };
 
-// The outcome of a file write; `error` says why it failed.
-struct WriteResult
-{
-    bool ok = true;
-    QString error;
-};
-
 namespace settingsfile {
 
 // Files are UTF-8; a file that is not valid UTF-8 is read as Windows-1252, the code
@@ -61,7 +54,7 @@ Result<QByteArray> readFile(const QString &path);
 // Replaces the file in one step: a temporary file in the same folder is written,
 // flushed, synced and renamed over the old one (the last two through `operations`).
 // On failure the old file stays and no temporary file is left behind.
-WriteResult writeAtomically(const QString &path, const QByteArray &bytes,
+Status writeAtomically(const QString &path, const QByteArray &bytes,
                             std::optional<QFileDevice::Permissions> permissions = std::nullopt,
                             FileOperations &operations = systemFileOperations());
 

@@ -87,9 +87,9 @@ std::optional<QByteArray> SettingsFiles::readExisting(const QString &fileName, Q
 QList<FileError> SettingsFiles::loadAll(SettingsState &state)
 {
     QList<FileError> errors;
-    const auto noteWrite = [&errors](const QString &name, const WriteResult &result) {
-        if (!result.ok)
-            errors.append({name, result.error, FileProblem::NotCreated});
+    const auto noteWrite = [&errors](const QString &name, const Status &result) {
+        if (!result)
+            errors.append({name, result.error(), FileProblem::NotCreated});
     };
 
     // Setup1.txt: the first line is the component's setup text. It may hold
@@ -120,9 +120,9 @@ QList<FileError> SettingsFiles::loadAll(SettingsState &state)
     const auto loadSettings = [&](const QString &name, SettingsTable &table, const SettingDefaults &defaults) {
         if (!exists(path(name))) {
             const QByteArray fresh = settingsfile::serialize(tableOf(defaults), true);
-            const WriteResult result = write(name, fresh);
+            const Status result = write(name, fresh);
             noteWrite(name, result);
-            if (!result.ok) {
+            if (!result) {
                 settingsfile::load(table, fresh, ValueRule::UpToSecondEquals);
                 return;
             }
@@ -139,31 +139,31 @@ QList<FileError> SettingsFiles::loadAll(SettingsState &state)
     return errors;
 }
 
-WriteResult SettingsFiles::write(const QString &fileName, const QByteArray &bytes,
+Status SettingsFiles::write(const QString &fileName, const QByteArray &bytes,
                                  std::optional<QFileDevice::Permissions> permissions)
 {
-    const WriteResult result = settingsfile::writeAtomically(path(fileName), bytes, permissions, *m_operations);
-    if (result.ok)
+    Status result = settingsfile::writeAtomically(path(fileName), bytes, permissions, *m_operations);
+    if (result)
         m_unreadable.remove(fileName);
     return result;
 }
 
-WriteResult SettingsFiles::writeSetup(const QString &setupText)
+Status SettingsFiles::writeSetup(const QString &setupText)
 {
     return write(kSetupFile, settingsfile::encode(setupText + QStringLiteral("\r\n")), kOwnerOnly);
 }
 
-WriteResult SettingsFiles::writeReceiptHeaderFooter(const SettingsTable &table)
+Status SettingsFiles::writeReceiptHeaderFooter(const SettingsTable &table)
 {
     return write(kReceiptHeaderFooterFile, settingsfile::serialize(table, true));
 }
 
-WriteResult SettingsFiles::writeEmailSettings(const SettingsTable &table)
+Status SettingsFiles::writeEmailSettings(const SettingsTable &table)
 {
     return write(kEmailSettingsFile, settingsfile::serialize(table, true));
 }
 
-WriteResult SettingsFiles::writeLastReceipt(const SettingsTable &table)
+Status SettingsFiles::writeLastReceipt(const SettingsTable &table)
 {
     // A record the load could not read is replaced by one the next start can read: the
     // permissions that kept it from being read are not carried over.

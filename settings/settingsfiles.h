@@ -66,10 +66,10 @@ public:
     // Rewrites one file in a single atomic step. The two settings files write "=" in
     // values as "-"; the transaction record keeps values unchanged. Setup1.txt is
     // always written readable by its owner only.
-    WriteResult writeSetup(const QString &setupText);
-    WriteResult writeReceiptHeaderFooter(const SettingsTable &table);
-    WriteResult writeEmailSettings(const SettingsTable &table);
-    WriteResult writeLastReceipt(const SettingsTable &table);
+    Status writeSetup(const QString &setupText);
+    Status writeReceiptHeaderFooter(const SettingsTable &table);
+    Status writeEmailSettings(const SettingsTable &table);
+    Status writeLastReceipt(const SettingsTable &table);
 
     QString path(const QString &fileName) const { return m_folder.filePath(fileName); }
 
@@ -79,7 +79,7 @@ public:
     static SettingsTable emptyLastReceipt();
 
 private:
-    WriteResult write(const QString &fileName, const QByteArray &bytes,
+    Status write(const QString &fileName, const QByteArray &bytes,
                       std::optional<QFileDevice::Permissions> permissions = std::nullopt);
     // Reads a file that exists; on failure marks it unreadable and notes why.
     std::optional<QByteArray> readExisting(const QString &fileName, QList<FileError> &errors);

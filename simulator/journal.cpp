@@ -76,9 +76,10 @@ Status Journal::load(const QString &path)
 
 Status Journal::save() const
 {
-    const WriteResult written = settingsfile::writeAtomically(m_path, writeJournal(m_data), kOwnerOnly);
-    if (!written.ok)
-        return Failure{QStringLiteral("The simulator journal %1 could not be written: %2").arg(m_path, written.error)};
+    const Status written = settingsfile::writeAtomically(m_path, writeJournal(m_data), kOwnerOnly);
+    if (!written)
+        return Failure{
+            QStringLiteral("The simulator journal %1 could not be written: %2").arg(m_path, written.error())};
     return {};
 }
 
@@ -161,11 +162,11 @@ Result<QString> retireOldJournal(const QString &path)
         return Failure{QStringLiteral("The simulator journal %1 is of an earlier format and could not be renamed to "
                                       "%2: %3")
                            .arg(path, kept, file.errorString())};
-    const WriteResult written = settingsfile::writeAtomically(path, writeJournal(JournalData{lastId, {}, {}}), kOwnerOnly);
-    if (!written.ok)
+    const Status written = settingsfile::writeAtomically(path, writeJournal(JournalData{lastId, {}, {}}), kOwnerOnly);
+    if (!written)
         return Failure{QStringLiteral("The simulator journal %1 was of an earlier format and is kept as %2; a new "
                                       "journal could not be written: %3")
-                           .arg(path, QFileInfo(kept).fileName(), written.error)};
+                           .arg(path, QFileInfo(kept).fileName(), written.error())};
     return QStringLiteral("The simulator journal %1 was of an earlier format. It is kept as %2, and a new journal is "
                           "started; gift card balances are not carried over.")
         .arg(path, QFileInfo(kept).fileName());

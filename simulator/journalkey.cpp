@@ -43,10 +43,10 @@ Result<QByteArray> createJournalKey(const QString &path)
     QRandomGenerator::system()->fillRange(words.data(), words.size());
     const QByteArray key(reinterpret_cast<const char *>(words.data()), kKeyBytes);
     words.fill(0);
-    const WriteResult written = settingsfile::writeAtomically(path, key.toHex() + '\n',
-                                                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (!written.ok)
-        return Failure{QStringLiteral("The simulator key file %1 could not be written: %2").arg(path, written.error)};
+    const Status written =
+        settingsfile::writeAtomically(path, key.toHex() + '\n', QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!written)
+        return Failure{QStringLiteral("The simulator key file %1 could not be written: %2").arg(path, written.error())};
     return key;
 }
 

@@ -169,7 +169,7 @@ void TestCommandLine::createsAndEntersTheFolder()
     QTemporaryDir top;
     QDir::setCurrent(top.path());
 
-    QCOMPARE(vtl::enterFolder(QStringLiteral("data/shop/counter"), privateFolder), QString());
+    QCOMPARE(vtl::enterFolder(QStringLiteral("data/shop/counter"), privateFolder).error(), QString());
     const QString folder = top.filePath(QStringLiteral("data/shop/counter"));
     QCOMPARE(QDir::currentPath(), QFileInfo(folder).canonicalFilePath());
     QCOMPARE(modeOf(folder), mode);
@@ -184,7 +184,7 @@ void TestCommandLine::existingFolderKeepsItsMode()
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
                                       | QFile::WriteGroup | QFile::ExeGroup);
 
-    QCOMPARE(vtl::enterFolder(folder, true), QString());
+    QCOMPARE(vtl::enterFolder(folder, true).error(), QString());
     QCOMPARE(QDir::currentPath(), QFileInfo(folder).canonicalFilePath());
     QCOMPARE(modeOf(folder), mode_t(0770));
 }
@@ -207,7 +207,7 @@ void TestCommandLine::unusableFolder()
     notes.close();
     QDir::setCurrent(m_scratch.path());
 
-    const QString message = vtl::enterFolder(folder, false);
+    const QString message = vtl::enterFolder(folder, false).error();
     QVERIFY2(message.contains(m_scratch.filePath(folder)), qPrintable(message));
     QVERIFY2(message.contains(reason), qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("Not a directory")), qPrintable(message));

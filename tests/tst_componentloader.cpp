@@ -9,7 +9,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using vtl::ComponentError;
 using vtl::ComponentLoader;
 
 namespace {
@@ -38,10 +37,10 @@ private slots:
 void TestComponentLoader::loadsTheSimulator()
 {
     vtl::test::WorkingFolder folder;
-    ComponentError error;
-    auto component = ComponentLoader({QStringLiteral(VTL_PLUGIN_DIR)}).create(&error);
-    QVERIFY2(component, qPrintable(error.description));
-    QCOMPARE(error.number, 0);
+    auto created = ComponentLoader({QStringLiteral(VTL_PLUGIN_DIR)}).create();
+    QVERIFY2(created, qPrintable(created.error()));
+    QCOMPARE(created.code(), 0);
+    std::unique_ptr<vtl::PaymentComponent> &component = *created;
     QCOMPARE(component->Result().Approved, false);
 
     QCOMPARE(component->LoadSetup(QStringLiteral("Prompt=No")), 0);
@@ -97,12 +96,11 @@ void TestComponentLoader::firstFolderHoldingTheFileWins()
     for (const QString &role : folders)
         searched.append(paths.value(role));
 
-    ComponentError error;
-    const auto component = ComponentLoader(searched).create(&error);
-    QCOMPARE(error.number, errorNumber);
-    QCOMPARE(bool(component), errorNumber == 0);
+    const auto component = ComponentLoader(searched).create();
+    QCOMPARE(component.code(), errorNumber);
+    QCOMPARE(component.ok() && *component != nullptr, errorNumber == 0);
     if (errorNumber)
-        QVERIFY2(error.description.contains(broken.path()), qPrintable(error.description));
+        QVERIFY2(component.error().contains(broken.path()), qPrintable(component.error()));
 }
 
 void TestComponentLoader::programFolderIsSearchedFirst()
@@ -117,10 +115,10 @@ void TestComponentLoader::programFolderIsSearchedFirst()
 void TestComponentLoader::missingFile()
 {
     QTemporaryDir empty;
-    ComponentError error;
-    QVERIFY(!ComponentLoader({empty.path()}).create(&error));
-    QCOMPARE(error.number, int(vtl::ComponentFileMissing));
-    QVERIFY(error.description.contains(QStringLiteral("VTLWIN32.ocx")));
+    const auto created = ComponentLoader({empty.path()}).create();
+    QVERIFY(!created);
+    QCOMPARE(created.code(), int(vtl::ComponentFileMissing));
+    QVERIFY(created.error().contains(QStringLiteral("VTLWIN32.ocx")));
 }
 
 void TestComponentLoader::fileThatIsNotALibrary()
@@ -130,27 +128,28 @@ void TestComponentLoader::fileThatIsNotALibrary()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("This is not a library.\n");
     file.close();
-    ComponentError error;
-    QVERIFY(!ComponentLoader({dir.path()}).create(&error));
-    QCOMPARE(error.number, int(vtl::ComponentNotLoadable));
-    QVERIFY(error.description.contains(QStringLiteral("could not be loaded")));
+    const auto created = ComponentLoader({dir.path()}).create();
+    QVERIFY(!created);
+    QCOMPARE(created.code(), int(vtl::ComponentNotLoadable));
+    QVERIFY(created.error().contains(QStringLiteral("could not be loaded")));
 }
 
 void TestComponentLoader::libraryWithoutEntryPoints()
 {
-    ComponentError error;
-    QVERIFY(!ComponentLoader({testPluginFolder("noentries")}).create(&error));
-    QCOMPARE(error.number, int(vtl::ComponentEntryMissing));
-    QVERIFY(error.description.contains(QStringLiteral("entry points are missing")));
+    const auto created = ComponentLoader({testPluginFolder("noentries")}).create();
+    QVERIFY(!created);
+    QCOMPARE(created.code(), int(vtl::ComponentEntryMissing));
+    QVERIFY(created.error().contains(QStringLiteral("entry points are missing")));
 }
 
 void TestComponentLoader::versionMismatch()
 {
-    ComponentError error;
-    QVERIFY(!ComponentLoader({testPluginFolder("wrongversion")}).create(&error));
-    QCOMPARE(error.number, int(vtl::ComponentVersionMismatch));
-    QVERIFY2(error.description.contains(QStringLiteral("interface version %1").arg(vtl::PaymentComponent::InterfaceVersion + 1)),
-             qPrintable(error.description));
+    const auto created = ComponentLoader({testPluginFolder("wrongversion")}).create();
+    QVERIFY(!created);
+    QCOMPARE(created.code(), int(vtl::ComponentVersionMismatch));
+    QVERIFY2(created.error().contains(
+                 QStringLiteral("interface version %1").arg(vtl::PaymentComponent::InterfaceVersion + 1)),
+             qPrintable(created.error()));
 }
 
 QTEST_MAIN(TestComponentLoader)

@@ -23,11 +23,10 @@ private slots:
 void TestCupsLibrary::opensTheSystemLibrary()
 {
     CupsLibrary library;
-    QString error;
-    const vtl::CupsFunctions *cups = library.functions(&error);
-    QVERIFY2(cups, qPrintable(error));
-    QVERIFY(cups->getDests2 && cups->cancelJob2);
-    QCOMPARE(library.functions(nullptr), cups); // opened once
+    const vtl::Result<const vtl::CupsFunctions *> cups = library.functions();
+    QVERIFY2(cups, qPrintable(cups.error()));
+    QVERIFY((*cups)->getDests2 && (*cups)->cancelJob2);
+    QCOMPARE(*library.functions(), *cups); // opened once
 }
 
 void TestCupsLibrary::unloadableLibrary_data()
@@ -46,12 +45,14 @@ void TestCupsLibrary::unloadableLibrary()
     QFETCH(QString, reason);
     CupsPrinterService service(file);
 
-    QString error;
-    QCOMPARE(service.installedPrinters(&error), QStringList());
+    const vtl::Result<QStringList> printers = service.installedPrinters();
+    QVERIFY(!printers);
+    const QString error = printers.error();
     QVERIFY2(error.startsWith(reason), qPrintable(error));
     QCOMPARE(service.defaultPrinter(), QString());
     const QString refusal = service.printDocument(QStringLiteral("Receipt_Printer"), QStringLiteral("Receipt"), "text",
-                                                  vtl::DocumentFormat::PlainText);
+                                                  vtl::DocumentFormat::PlainText)
+                                .error();
     QVERIFY2(refusal.startsWith(reason), qPrintable(refusal));
 }
 
@@ -62,7 +63,7 @@ void TestCupsLibrary::receiptMessageSaysWhy()
     vtl::SettingsTable settings = vtl::SettingsFiles::defaultReceiptHeaderFooter();
     vtl::SettingsTable record = vtl::test::creditSaleRecord();
 
-    const QString message = printer.PrintReceipt(settings, record);
+    const QString message = printer.PrintReceipt(settings, record).error();
     QVERIFY2(message.startsWith(QStringLiteral("The receipt was not printed: the printing system (CUPS) is not "
                                                "running or cannot be reached (the printing library could not be "
                                                "loaded: libcups-absent.so.2")),

@@ -89,10 +89,9 @@ void TestCupsPrinting::readsThePrintersOfTheScheduler()
                  .isEmpty(),
              "second queue");
     CupsPrinterService service;
-    QString error;
-    QCOMPARE(service.installedPrinters(&error),
-             (QStringList{QStringLiteral("Another_Queue"), PrivateCups::kQueue}));
-    QVERIFY(error.isEmpty());
+    const Result<QStringList> printers = service.installedPrinters();
+    QVERIFY2(printers, qPrintable(printers.error()));
+    QCOMPARE(*printers, (QStringList{QStringLiteral("Another_Queue"), PrivateCups::kQueue}));
     QCOMPARE(service.defaultPrinter(), PrivateCups::kQueue);
 
     ReceiptPrinter printer(service);
@@ -110,7 +109,7 @@ void TestCupsPrinting::creditSaleArrivesByteForByte()
     SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter(); // "Receipt Printer" is no queue here
     SettingsTable record = test::creditSaleRecord();
 
-    QCOMPARE(printer.PrintReceipt(settings, record), QString());
+    QCOMPARE(printer.PrintReceipt(settings, record).error(), QString());
     const QByteArray expected = test::creditSaleReceipt();
     m_cups.waitForBytes(expected.size());
     QCOMPARE(m_cups.received(), expected);
@@ -128,7 +127,7 @@ void TestCupsPrinting::twoCopiesArriveAsTwoJobs()
     const int jobsBefore = jobCount();
     QVERIFY(jobsBefore >= 0);
 
-    QCOMPARE(printer.PrintReceipt(settings, record), QString());
+    QCOMPARE(printer.PrintReceipt(settings, record).error(), QString());
     const QByteArray expected = test::creditSaleReceipt() + test::creditSaleReceipt();
     m_cups.waitForBytes(expected.size());
     QCOMPARE(m_cups.received(), expected);
@@ -145,7 +144,7 @@ void TestCupsPrinting::escPosReceiptArrivesUnchanged()
     settings.set(ReceiptKey::StringHeader1, QStringLiteral("Café Müller €"));
     SettingsTable record = test::creditSaleRecord();
 
-    QCOMPARE(printer.PrintReceipt(settings, record), QString());
+    QCOMPARE(printer.PrintReceipt(settings, record).error(), QString());
     // Initialise, PC858, the text in PC858 (NUL and escape bytes included), feed and cut.
     const QByteArray expected = QByteArray("\x1B@\x1Bt\x13", 5)
                                 + QByteArray(test::creditSaleReceipt()).replace("Header1", "Caf\x82 M\x81ller \xD5")
@@ -158,9 +157,10 @@ void TestCupsPrinting::escPosReceiptArrivesUnchanged()
 void TestCupsPrinting::unknownQueueIsRefused()
 {
     CupsPrinterService service;
-    const QString reason = service.printDocument(QStringLiteral("No_Such_Queue"), QStringLiteral("Receipt"), "x\r\n",
-                                                  DocumentFormat::PlainText);
-    QVERIFY(!reason.isEmpty());
+    const Status printed = service.printDocument(QStringLiteral("No_Such_Queue"), QStringLiteral("Receipt"), "x\r\n",
+                                                 DocumentFormat::PlainText);
+    QVERIFY(!printed);
+    QVERIFY(!printed.error().isEmpty());
 }
 
 void TestCupsPrinting::deletedQueueFallsBackToTheDefault()
@@ -174,12 +174,12 @@ void TestCupsPrinting::deletedQueueFallsBackToTheDefault()
     SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
     settings.set(ReceiptKey::DefaultPrinter, other);
     SettingsTable record = test::creditSaleRecord();
-    QCOMPARE(printer.PrintReceipt(settings, record), QString());
+    QCOMPARE(printer.PrintReceipt(settings, record).error(), QString());
     QCOMPARE(printer.currentPrinter(), other);
 
     // The same session, after the queue was deleted: the receipt goes to the default.
     QVERIFY(m_cups.runClient(QStringLiteral("lpadmin"), {QStringLiteral("-x"), other}).isEmpty());
-    QCOMPARE(printer.PrintReceipt(settings, record), QString());
+    QCOMPARE(printer.PrintReceipt(settings, record).error(), QString());
     const QByteArray expected = test::creditSaleReceipt();
     m_cups.waitForBytes(expected.size());
     QCOMPARE(m_cups.received(), expected);
@@ -191,17 +191,16 @@ void TestCupsPrinting::unreachableSchedulerIsReported()
     qputenv("CUPS_SERVER", QFile::encodeName(m_cups.socketPath() + QStringLiteral(".gone")));
     cupsSetServer(nullptr);
     CupsPrinterService service;
-    QString error;
-    const QStringList printers = service.installedPrinters(&error);
+    const Result<QStringList> printers = service.installedPrinters();
     ReceiptPrinter printer(service);
     SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
     SettingsTable record = test::creditSaleRecord();
-    const QString message = printer.PrintReceipt(settings, record);
+    const QString message = printer.PrintReceipt(settings, record).error();
     qputenv("CUPS_SERVER", server);
     cupsSetServer(nullptr);
 
-    QVERIFY(printers.isEmpty());
-    QVERIFY(!error.isEmpty());
+    QVERIFY(!printers);
+    QVERIFY(!printers.error().isEmpty());
     QVERIFY2(message.startsWith(QStringLiteral("The receipt was not printed: the printing system (CUPS) is not "
                                                "running or cannot be reached (")),
              qPrintable(message));

@@ -19,7 +19,7 @@ struct Counter : SessionFixture
 
     Counter()
     {
-        session->tillwright1();
+        QVERIFY(session->loadComponent());
         session->loadSettingsFiles();
         session->lastReceipt() = test::creditSaleRecord();
         setEmail(EmailKey::EmailSend, u"True"_qs);

@@ -51,7 +51,7 @@ struct Counter
     void start()
     {
         form = std::make_unique<Form_Main>(Platform{
-            [this](ComponentError *error) { return loader.create(error); }, &printer, &clock});
+            [this] { return loader.create(); }, &printer, &clock});
         form->Form_Load();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }

@@ -159,7 +159,7 @@ void TestMailEndToEnd::creditSaleIsMailedAndPrinted()
     FakePrinter printer;
     FakeClock clock;
     SystemMailService mail;
-    Form_Main form(Platform{[&loader](ComponentError *error) { return loader.create(error); }, &printer, &clock, &mail});
+    Form_Main form(Platform{[&loader] { return loader.create(); }, &printer, &clock, &mail});
     form.Form_Load();
     QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.messages.join(u'\n')));
 

@@ -37,6 +37,10 @@ QString shown(std::optional<double> number)
 {
     return number ? QString::number(*number, 'g', 17) : QStringLiteral("refused");
 }
+QString shownCheck(const Result<double> &checked)
+{
+    return shown(checked ? std::optional(*checked) : std::nullopt);
+}
 
 // Pins the default locale for one test and puts the previous one back.
 struct DefaultLocale
@@ -154,9 +158,9 @@ void TestNumberFormat::writtenNumbersReadBack()
         QCOMPARE(shown(parseAmount(general, locale)), shown(value));
         QCOMPARE(shown(parseAmount(twoDecimals, locale)), shown(value));
     }
-    const AmountCheck auth = checkAmount(formatGeneral(0.05, locale), true, locale);
-    QCOMPARE(auth.message, QString());
-    QCOMPARE(shown(auth.amount), shown(0.05));
+    const Result<double> auth = checkAmount(formatGeneral(0.05, locale), true, locale);
+    QCOMPARE(auth.error(), QString());
+    QCOMPARE(shownCheck(auth), shown(0.05));
 }
 
 void TestNumberFormat::amountEdges_data()
@@ -172,13 +176,13 @@ void TestNumberFormat::amountEdges()
     QFETCH(double, amount);
     QFETCH(QString, recorded);
 
-    const AmountCheck check = checkAmount(typed, requirePositive, kEnglish);
-    QCOMPARE(check.message, message);
+    const Result<double> check = checkAmount(typed, requirePositive, kEnglish);
+    QCOMPARE(check.error(), message);
     if (!message.isEmpty())
         return;
-    QCOMPARE(shown(check.amount), shown(amount));
-    QVERIFY(!std::signbit(*check.amount) || amount < 0); // never -0
-    QCOMPARE(formatTwoDecimals(*check.amount, kEnglish), recorded);
+    QCOMPARE(shownCheck(check), shown(amount));
+    QVERIFY(!std::signbit(*check) || amount < 0); // never -0
+    QCOMPARE(formatTwoDecimals(*check, kEnglish), recorded);
 }
 
 void TestNumberFormat::regionalSeparatorsAndDigits_data()
@@ -220,8 +224,8 @@ void TestNumberFormat::regionalSeparatorsAndDigits()
     QFETCH(QString, typed);
     QFETCH(std::optional<double>, expected);
     QCOMPARE(shown(parseAmount(typed, locale)), shown(expected));
-    const AmountCheck check = checkAmount(typed, false, locale);
-    QCOMPARE(check.message, expected ? QString() : kOnlyNumbersMessage);
+    const Result<double> check = checkAmount(typed, false, locale);
+    QCOMPARE(check.error(), expected ? QString() : kOnlyNumbersMessage);
 }
 
 // Without a locale argument the default locale rules, so the program follows the
@@ -230,10 +234,10 @@ void TestNumberFormat::defaultLocaleIsFollowed()
 {
     DefaultLocale arabic(kArabic);
     QCOMPARE(formatGeneral(0.05), u"0\u066B05"_qs);
-    QCOMPARE(shown(checkAmount(formatGeneral(0.05), true).amount), shown(0.05));
+    QCOMPARE(shownCheck(checkAmount(formatGeneral(0.05), true)), shown(0.05));
     QCOMPARE(SettingsValue(10.0).toText(), u"10"_qs); // a tip written to a fresh file
     QCOMPARE(SettingsValue(u"\u0661\u0668\u066B\u0665"_qs).toDouble(), 18.5);
-    QCOMPARE(checkAmount(u"12,50"_qs, true).message, kOnlyNumbersMessage);
+    QCOMPARE(checkAmount(u"12,50"_qs, true).error(), kOnlyNumbersMessage);
 }
 
 QTEST_GUILESS_MAIN(TestNumberFormat)

@@ -83,7 +83,7 @@ void TestReceiptPrinter::printsEachDocumentAsOneJob()
     SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
     SettingsTable record = test::creditSaleRecord();
 
-    QCOMPARE(printer.PrintReceipt(settings, record), QString());
+    QCOMPARE(printer.PrintReceipt(settings, record).error(), QString());
     QCOMPARE(service.jobs.size(), 1);
     QCOMPARE(service.jobs.at(0).printer, QStringLiteral("Receipt Printer"));
     QCOMPARE(service.jobs.at(0).title, QStringLiteral("Receipt"));
@@ -94,7 +94,7 @@ void TestReceiptPrinter::printsEachDocumentAsOneJob()
     settings.set(ReceiptKey::DefaultPrinter, QStringLiteral("Back Office"));
     settings.set(ReceiptKey::IntCopiesToPrint, QStringLiteral("2"));
     ReceiptPrinter fresh(service);
-    QCOMPARE(fresh.PrintReceipt(settings, record), QString());
+    QCOMPARE(fresh.PrintReceipt(settings, record).error(), QString());
     QCOMPARE(service.jobs.size(), 2);
     for (const FakePrinter::Job &job : std::as_const(service.jobs)) {
         QCOMPARE(job.printer, QStringLiteral("Office"));
@@ -110,7 +110,7 @@ void TestReceiptPrinter::printerChosenAfreshForEveryReceipt()
     SettingsTable record = test::creditSaleRecord();
     const auto printedOn = [&]() -> QString {
         service.jobs.clear();
-        const QString message = printer.PrintReceipt(settings, record);
+        const QString message = printer.PrintReceipt(settings, record).error();
         return message.isEmpty() && service.jobs.size() == 1 ? service.jobs.at(0).printer : message;
     };
 
@@ -138,7 +138,7 @@ void TestReceiptPrinter::eachDocumentIsBuiltAfterThePreviousWasSent()
         settings.set(ReceiptKey::StringHeader1, QStringLiteral("After job %1").arg(service.jobs.size()));
     };
 
-    QCOMPARE(printer.PrintReceipt(settings, record), QString());
+    QCOMPARE(printer.PrintReceipt(settings, record).error(), QString());
     QStringList firstLines;
     for (const FakePrinter::Job &job : std::as_const(service.jobs))
         firstLines.append(QString::fromUtf8(job.text.left(job.text.indexOf("\r\n"))));
@@ -213,7 +213,7 @@ void TestReceiptPrinter::failuresGiveOneMessageAndPrintNothing()
     SettingsTable record = test::creditSaleRecord();
     const QStringList recordBefore = record.keys();
 
-    QCOMPARE(printer.PrintReceipt(settings, record), message); // one message, not one per copy
+    QCOMPARE(printer.PrintReceipt(settings, record).error(), message); // one message, not one per copy
     QVERIFY(service.jobs.isEmpty());
     QCOMPARE(record.keys(), recordBefore);
     QCOMPARE(record.text(QStringLiteral("SavedTransID")), QStringLiteral("990011")); // kept for a reprint
@@ -257,7 +257,7 @@ void TestReceiptPrinter::failureAfterSomeDocumentsSaysHowMany()
     settings.set(ReceiptKey::Print2PerPage, twoPerPage ? "True" : "False");
     SettingsTable record = test::creditSaleRecord();
 
-    QCOMPARE(printer.PrintReceipt(settings, record), message);
+    QCOMPARE(printer.PrintReceipt(settings, record).error(), message);
     QCOMPARE(service.jobs.size(), jobsBeforeFailure);
 }
 
@@ -269,7 +269,7 @@ void TestReceiptPrinter::noCopiesNeedNoPrinter()
     SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
     settings.set(ReceiptKey::IntCopiesToPrint, QStringLiteral("0"));
     SettingsTable record = test::creditSaleRecord();
-    QCOMPARE(printer.PrintReceipt(settings, record), QString());
+    QCOMPARE(printer.PrintReceipt(settings, record).error(), QString());
     QVERIFY(service.jobs.isEmpty());
 }
 
@@ -325,7 +325,7 @@ void TestReceiptPrinter::printerLanguage()
         apply(entry.startsWith(u"Saved") ? record : settings, {entry});
     const QStringList keysBefore = settings.keys();
 
-    QCOMPARE(printer.PrintReceipt(settings, record), QString());
+    QCOMPARE(printer.PrintReceipt(settings, record).error(), QString());
     QCOMPARE(service.jobs.size(), 1);
     QCOMPARE(service.jobs.at(0).text, document);
     QCOMPARE(service.jobs.at(0).format, format);
@@ -342,11 +342,11 @@ void TestReceiptPrinter::twoPerPageCutsOnlyWhereADocumentEnds()
     FakePrinter plain;
     SettingsTable plainSettings = SettingsFiles::defaultReceiptHeaderFooter();
     apply(plainSettings, run);
-    QCOMPARE(ReceiptPrinter(plain).PrintReceipt(plainSettings, record), QString());
+    QCOMPARE(ReceiptPrinter(plain).PrintReceipt(plainSettings, record).error(), QString());
     FakePrinter thermal;
     SettingsTable thermalSettings = SettingsFiles::defaultReceiptHeaderFooter();
     apply(thermalSettings, run + QStringList{u"PrinterLanguage=ESC/POS"_qs, u"CutPaper=1"_qs});
-    QCOMPARE(ReceiptPrinter(thermal).PrintReceipt(thermalSettings, record), QString());
+    QCOMPARE(ReceiptPrinter(thermal).PrintReceipt(thermalSettings, record).error(), QString());
 
     const QByteArray copy = test::creditSaleReceipt();
     const QByteArray cutLine(" \r\n\r\n\r\n____________Cut Here______________\r\n\r\n\r\n");

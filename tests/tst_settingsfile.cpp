@@ -188,8 +188,8 @@ void TestSettingsFile::firstKeyWithByteOrderMarkSurvives()
     SettingsTable table;
     table.set(u"\uFEFFIntCopiesToPrint"_qs, u"2"_qs);
     table.set(u"\uFEFFSecond"_qs, u"3"_qs);
-    QVERIFY(files.writeReceiptHeaderFooter(table).ok);
-    QVERIFY(files.writeSetup(u"\uFEFFPrompt=No"_qs).ok);
+    QVERIFY(files.writeReceiptHeaderFooter(table).ok());
+    QVERIFY(files.writeSetup(u"\uFEFFPrompt=No"_qs).ok());
     SettingsState reloaded;
     QVERIFY(files.loadAll(reloaded).isEmpty());
     QCOMPARE(reloaded.ReceiptHeaderFooter.keys(), table.keys());
@@ -239,7 +239,7 @@ void TestSettingsFile::setupFileReadsFirstLine()
     WorkingFolder folder;
     SettingsState state;
     SettingsFiles files;
-    QVERIFY(files.writeSetup(u"Prompt=No;Key=a=b\nsecond"_qs).ok);
+    QVERIFY(files.writeSetup(u"Prompt=No;Key=a=b\nsecond"_qs).ok());
     QCOMPARE(folder.read(kSetupFile), QByteArray("Prompt=No;Key=a=b\nsecond\r\n"));
     files.loadAll(state);
     QCOMPARE(state.StringSetup, u"Prompt=No;Key=a=b"_qs);
@@ -292,7 +292,7 @@ void TestSettingsFile::setupFileIsOwnerOnly()
 
     if (!(modeAfterLoad & S_IWUSR))
         return; // a file its owner made read-only is not replaced
-    QVERIFY(files.writeSetup(u"Prompt=Yes"_qs).ok);
+    QVERIFY(files.writeSetup(u"Prompt=Yes"_qs).ok());
     QCOMPARE(modeOf(path), 0600u);
 }
 
@@ -308,8 +308,8 @@ void TestSettingsFile::failedWriteKeepsOldFile()
     test::handToUnprivileged(folder.path());
     ::chmod(QFile::encodeName(folder.path()).constData(), 0555);
     const QString error = test::runUnprivileged([&] {
-        const WriteResult result = files.writeReceiptHeaderFooter(state.ReceiptHeaderFooter);
-        return result.ok ? QString() : result.error + u' ';
+        const Status result = files.writeReceiptHeaderFooter(state.ReceiptHeaderFooter);
+        return result.ok() ? QString() : result.error() + u' ';
     });
     ::chmod(QFile::encodeName(folder.path()).constData(), 0755);
     QVERIFY2(!error.isEmpty(), "the write into a read-only folder reported success");
@@ -347,10 +347,10 @@ void TestSettingsFile::failedSyncOrRenameKeepsOldFile()
 
     operations.steps.clear();
     operations.failing = failing;
-    const WriteResult result = files.writeReceiptHeaderFooter(state.ReceiptHeaderFooter);
+    const Status result = files.writeReceiptHeaderFooter(state.ReceiptHeaderFooter);
     QCOMPARE(operations.steps, steps);
-    QCOMPARE(result.ok, reason.isEmpty());
-    QCOMPARE(result.error, reason);
+    QCOMPARE(result.ok(), reason.isEmpty());
+    QCOMPARE(result.error(), reason);
     QCOMPARE(folder.read(kReceiptHeaderFooterFile) == before, !reason.isEmpty());
     QCOMPARE(entryNames(folder).size(), 4);
 }

@@ -114,7 +114,7 @@ struct HostRig : vtl::test::SessionFixture
 
     explicit HostRig(const QString &setup)
     {
-        session.tillwright1();
+        QVERIFY(session.loadComponent());
         session.loadSettingsFiles();
         session.setupText() = setup;
     }
@@ -122,10 +122,11 @@ struct HostRig : vtl::test::SessionFixture
     vtl::Platform hostPlatform()
     {
         vtl::Platform p = platform();
-        p.createComponent = [this](vtl::ComponentError *) -> std::unique_ptr<vtl::PaymentComponent> {
+        p.createComponent = [this]() -> vtl::Result<std::unique_ptr<vtl::PaymentComponent>> {
             auto scripted = std::make_unique<ScriptedCardEntry>();
             entry = scripted.get();
-            return std::make_unique<Simulator>(std::move(scripted), [] { return kNow; });
+            return std::unique_ptr<vtl::PaymentComponent>(
+                std::make_unique<Simulator>(std::move(scripted), [] { return kNow; }));
         };
         return p;
     }
@@ -664,7 +665,7 @@ void TestSimulator::giftRedeem()
     QFETCH(QString, charged);
     QVERIFY2(receipt.contains(QStringLiteral("Total: $%1\r\n").arg(charged)), qPrintable(receipt));
     QVERIFY2(receipt.contains(QStringLiteral("Gift Card Balance: $%1\r\n").arg(after)), qPrintable(receipt));
-    auto *sim = dynamic_cast<Simulator *>(rig.session.tillwright1());
+    auto *sim = dynamic_cast<Simulator *>(&rig.session.component());
     QVERIFY(sim->giftBalance(number) == afterAmount); // exactly, not nearly
     QCOMPARE(sim->journalEntries().last().type, type);
 }

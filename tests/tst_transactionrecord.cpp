@@ -21,7 +21,7 @@ struct Recorder : SessionFixture
     Session session{platform()};
     Recorder()
     {
-        session.tillwright1();
+        QVERIFY(session.loadComponent());
         session.setFields({u"0.00"_qs, u"Ann"_qs, u"R-7"_qs, QString()});
     }
     void record(double amount, const QString &account, double balance = 0, const QString &type = u"CreditSale"_qs)

@@ -35,7 +35,7 @@ struct Counter : SessionFixture
 
     Counter()
     {
-        session.tillwright1();
+        QVERIFY(session.loadComponent());
         session.loadSettingsFiles();
         session.setFields({u"12.50"_qs, u"Ann"_qs, u"R-7"_qs, u"C-42"_qs});
     }

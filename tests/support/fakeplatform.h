@@ -35,26 +35,23 @@ public:
     // Called with each job as it is taken.
     std::function<void(const Job &)> onJob;
 
-    QStringList installedPrinters(QString *error) override
+    Result<QStringList> installedPrinters() override
     {
-        if (!unreachable.isEmpty()) {
-            if (error)
-                *error = unreachable;
-            return {};
-        }
+        if (!unreachable.isEmpty())
+            return Failure{unreachable};
         return printers;
     }
     QString defaultPrinter() override { return unreachable.isEmpty() ? systemDefault : QString(); }
-    QString printDocument(const QString &printer, const QString &title, const QByteArray &text,
-                          DocumentFormat format) override
+    Status printDocument(const QString &printer, const QString &title, const QByteArray &text,
+                         DocumentFormat format) override
     {
         if (!unreachable.isEmpty())
-            return unreachable;
+            return Failure{unreachable};
         if (jobs.size() >= jobsBeforeFailure) {
             if (!outage.isEmpty())
-                return unreachable = outage;
+                return Failure{unreachable = outage};
             if (!refusal.isEmpty())
-                return refusal;
+                return Failure{refusal};
         }
         jobs.append({printer, title, text, format});
         if (onJob)

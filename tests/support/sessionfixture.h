@@ -24,15 +24,12 @@ struct SessionFixture
     Platform platform()
     {
         return Platform{
-            [this](ComponentError *error) -> std::unique_ptr<PaymentComponent> {
-                if (componentMissing) {
-                    if (error)
-                        *error = {ComponentFileMissing, QStringLiteral("VTLWIN32.ocx was not found.")};
-                    return nullptr;
-                }
+            [this]() -> Result<std::unique_ptr<PaymentComponent>> {
+                if (componentMissing)
+                    return Failure{QStringLiteral("VTLWIN32.ocx was not found."), ComponentFileMissing};
                 auto fake = std::make_unique<FakeComponent>();
                 component = fake.get();
-                return fake;
+                return std::unique_ptr<PaymentComponent>(std::move(fake));
             },
             &printer,
             &clock,
