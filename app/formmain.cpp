@@ -323,16 +323,16 @@ void Form_Main::applyWindowSize(bool setWidth, bool setHeight)
     // frame the window system reports. The menu bar lies inside the widget. Before the
     // rules ran, the window has its design client area below the menu bar.
     const QMargins frame = frameMargins();
+    const QSize ruled = QSize(twipsToPixels(m_layout.outerWidth().value_or(0), logicalDpiX()),
+                              twipsToPixels(m_layout.outerHeight().value_or(0), logicalDpiY()))
+                            .shrunkBy(frame);
+    const QSize designed(twipsToPixels(MainLayout::kDesignClientWidth, logicalDpiX()),
+                         twipsToPixels(MainLayout::kDesignClientHeight, logicalDpiY()) + menuBar()->sizeHint().height());
     QSize size = this->size();
     if (setWidth)
-        size.setWidth(m_layout.outerWidth()
-                          ? twipsToPixels(*m_layout.outerWidth(), logicalDpiX()) - frame.left() - frame.right()
-                          : twipsToPixels(MainLayout::kDesignClientWidth, logicalDpiX()));
+        size.setWidth(m_layout.outerWidth() ? ruled.width() : designed.width());
     if (setHeight)
-        size.setHeight(m_layout.outerHeight()
-                           ? twipsToPixels(*m_layout.outerHeight(), logicalDpiY()) - frame.top() - frame.bottom()
-                           : twipsToPixels(MainLayout::kDesignClientHeight, logicalDpiY())
-                                 + menuBar()->sizeHint().height());
+        size.setHeight(m_layout.outerHeight() ? ruled.height() : designed.height());
     resize(size);
     m_sized = {frame, size, setWidth, setHeight};
 }

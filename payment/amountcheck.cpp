@@ -8,9 +8,11 @@ Result<double> checkAmount(const QString &text, bool requirePositive, const QLoc
 {
     const auto typed = parseAmount(text, locale);
     const auto cents = parseAmountInCents(text, locale);
-    if (!typed || !cents)
+    const bool isNumber = typed && cents;
+    if (!isNumber)
         return Failure{kOnlyNumbersMessage};
-    if (requirePositive && *typed < 0.01)
+    const bool belowMinimum = *typed < 0.01;
+    if (requirePositive && belowMinimum)
         return Failure{kAmountTooSmallMessage};
     return *cents;
 }

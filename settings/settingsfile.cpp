@@ -105,19 +105,6 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
-std::optional<std::pair<QString, QString>> parseLine(const QString &line, ValueRule rule)
-{
-    const qsizetype first = line.indexOf(u'=');
-    if (first < 0)
-        return std::nullopt;
-    const QString key = line.left(first);
-    if (rule == ValueRule::RestOfLine)
-        return std::pair{key, line.mid(first + 1)};
-    const qsizetype second = line.indexOf(u'=', first + 1);
-    const qsizetype length = second < 0 ? -1 : second - first - 1;
-    return std::pair{key, line.mid(first + 1, length)};
-}
-
 void load(SettingsTable &table, const QByteArray &bytes, ValueRule rule)
 {
     const QString text = decode(bytes);

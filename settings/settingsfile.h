@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
-#include <utility>
 
 namespace vtl {
 
@@ -33,10 +32,6 @@ QByteArray encode(const QString &text);
 // Lines end at CR LF, a lone CR or a lone LF; a last line without an ending is read
 // whole.
 QStringList splitLines(const QString &text);
-
-// Key before the first "=", value by `rule`; nothing trimmed. A line without "="
-// holds no entry.
-std::optional<std::pair<QString, QString>> parseLine(const QString &line, ValueRule rule);
 
 // Loads every entry into `table`: a key already present is removed and added again,
 // so after a load the file's keys stand in the file's order.
