@@ -112,9 +112,9 @@ void Session::SetTransFields()
     c.LoadSetup(m_state.StringSetup);
     showSetupNotes(c.ErrorDescription());
     c.PrepareTransaction();
-    c.Request().Cashier = m_fields.Cashier;
-    c.Request().ReceiptNumber = m_fields.ReceiptNo;
-    c.Customer().CustomerNumber = m_fields.VantrelCustomerNo;
+    c.Request().Cashier = m_fields.cashier;
+    c.Request().ReceiptNumber = m_fields.receiptNo;
+    c.Customer().CustomerNumber = m_fields.customerNo;
 }
 
 // What the component says about the setup text is shown once for each text, not
@@ -132,7 +132,7 @@ void Session::showSetupNotes(const QString &notes)
 
 void Session::SaveData()
 {
-    recordTransaction(m_state.LastReceipt, m_fields.Cashier, m_fields.ReceiptNo, component(), *m_platform.clock);
+    recordTransaction(m_state.LastReceipt, m_fields.cashier, m_fields.receiptNo, component(), *m_platform.clock);
     reportWrite(kLastReceiptFile, m_files.writeLastReceipt(m_state.LastReceipt));
 }
 

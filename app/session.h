@@ -19,10 +19,10 @@ namespace vtl {
 // The main window's entry fields as they stand.
 struct EntryFields
 {
-    QString Amount;
-    QString Cashier;
-    QString ReceiptNo;
-    QString VantrelCustomerNo;
+    QString amount;
+    QString cashier;
+    QString receiptNo;
+    QString customerNo;
 };
 
 // The services the program runs on; tests put fakes in their place.
