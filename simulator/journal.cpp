@@ -1,5 +1,7 @@
 #include "simulator/journal.h"
 
+#include "settings/staletemporaries.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +14,8 @@ namespace {
 
 const QString kHeader = QStringLiteral("# Vantrel Client 2 payment simulator journal, format 1");
 const QString kEmpty = QStringLiteral("-");
+// Ids are counted on from the highest one; this leaves room for ages of them.
+constexpr qint64 kMaxId = 999'999'999'999'999;
 
 QString field(const QString &value)
 {
@@ -48,7 +52,10 @@ bool parseCents(const QString &text, qint64 *cents)
     bool okWhole = false, okPart = false;
     const qint64 whole = text.left(dot).toLongLong(&okWhole);
     const qint64 part = text.mid(dot + 1).toLongLong(&okPart);
-    if (!okWhole || !okPart || whole < 0 || part < 0)
+    // Far above any amount, and far enough below the 64-bit limit that sums of a few
+    // amounts cannot overflow.
+    constexpr qint64 kMaxWhole = 999'999'999'999'999;
+    if (!okWhole || !okPart || whole < 0 || whole > kMaxWhole || part < 0)
         return false;
     *cents = whole * 100 + part;
     return true;
@@ -59,47 +66,64 @@ bool parseCents(const QString &text, qint64 *cents)
 bool Journal::load(const QString &path, QString *error)
 {
     m_path = path;
+    removeStaleTemporaries(path);
+    QFile file(path);
+    if (!file.exists()) {
+        parse(QByteArray(), nullptr);
+        m_salt = QString::number(QRandomGenerator::system()->generate64(), 16);
+        return true;
+    }
+    QString why;
+    if (!file.open(QIODevice::ReadOnly))
+        why = file.errorString();
+    else if (parse(file.readAll(), &why))
+        return true;
+    if (error)
+        *error = QStringLiteral("The simulator journal %1 could not be read: %2").arg(path, why);
+    return false;
+}
+
+bool Journal::parse(const QByteArray &bytes, QString *why)
+{
     m_salt.clear();
     m_lastId = 0;
     m_entries.clear();
     m_gifts.clear();
 
-    const auto fail = [error, &path](const QString &why) {
-        if (error)
-            *error = QStringLiteral("The simulator journal %1 could not be read: %2").arg(path, why);
+    const auto fail = [why](const QString &reason) {
+        if (why)
+            *why = reason;
         return false;
     };
 
-    QFile file(path);
-    if (!file.exists()) {
-        m_salt = QString::number(QRandomGenerator::system()->generate64(), 16);
-        return true;
-    }
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
     int number = 0;
     for (QString line : lines) {
         ++number;
         line = line.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
-        const QStringList f = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         const auto bad = [&]() { return fail(QStringLiteral("line %1 is not understood.").arg(number)); };
+        if (line.contains(QLatin1Char('\r'))) // no field holds a line end
+            return bad();
+        const QStringList f = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (f.first() == QStringLiteral("Salt") && f.size() == 2) {
             m_salt = f.at(1);
         } else if (f.first() == QStringLiteral("LastId") && f.size() == 2) {
             bool ok = false;
             m_lastId = std::max(m_lastId, f.at(1).toLongLong(&ok));
-            if (!ok)
+            if (!ok || m_lastId > kMaxId)
                 return bad();
         } else if (f.first() == QStringLiteral("Transaction") && f.size() == 12) {
             JournalEntry e;
             bool ok = false;
             e.id = f.at(1).toLongLong(&ok);
-            if (!ok || e.id <= 0)
+            if (!ok || e.id <= 0 || e.id > kMaxId)
                 return bad();
             e.time = QDateTime::fromString(f.at(2), Qt::ISODate);
+            if (!e.time.isValid())
+                return bad();
+            e.time = e.time.addMSecs(-e.time.time().msec()); // the journal keeps whole seconds
             e.type = f.at(3);
             if (!parseCents(f.at(4), &e.cents))
                 return bad();

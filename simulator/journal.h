@@ -50,6 +50,8 @@ public:
     // A missing file is an empty journal. False (with `error`) when the file cannot be
     // read or holds a line the journal does not know; it is then never rewritten.
     bool load(const QString &path, QString *error);
+    // Reads the journal from `bytes`; false (with `why`) as load() describes.
+    bool parse(const QByteArray &bytes, QString *why);
     WriteResult save() const;
 
     QString path() const { return m_path; }

@@ -140,7 +140,9 @@ private slots:
 
     void journalSurvivesReload();
     void journalHoldsNoSecrets();
+    void unreadableJournalIsAFaultAndStaysUntouched_data();
     void unreadableJournalIsAFaultAndStaysUntouched();
+    void unwritableJournalApprovesNothing();
 };
 
 void TestSimulator::rules()
@@ -657,20 +659,35 @@ void TestSimulator::journalHoldsNoSecrets()
     QVERIFY(bytes.contains("Card_declined."));
 }
 
+void TestSimulator::unreadableJournalIsAFaultAndStaysUntouched_data()
+{
+    QTest::addColumn<QByteArray>("journal");
+    QTest::newRow("unknown line") << QByteArray("Salt 1\nThis is not a journal line\n");
+    QTest::newRow("time that is no date")
+        << QByteArray("Salt 1\nTransaction 7 2025=01-01T00:00:00 CreditSale 1.00 - - open - - - -\n");
+    QTest::newRow("line end inside a field")
+        << QByteArray("Salt 1\nTransaction 7 2025-01-01T00:00:00 CreditSale 1.00 - - open VI\rSA - - -\n");
+    QTest::newRow("amount beyond any sum") << QByteArray("Salt 1\nGift k - 99999999999999999.00\n");
+    QTest::newRow("id beyond any count") << QByteArray("Salt 1\nLastId 9223372036854775807\n");
+}
+
 void TestSimulator::unreadableJournalIsAFaultAndStaysUntouched()
 {
+    QFETCH(QByteArray, journal);
     vtl::test::WorkingFolder folder;
-    const QByteArray garbage = "Salt 1\nThis is not a journal line\n";
-    folder.write(QStringLiteral("SimulatorJournal.txt"), garbage);
+    folder.write(QStringLiteral("SimulatorJournal.txt"), journal);
     Rig rig(QStringLiteral("Prompt=No"));
     rig.sim->Request().Amount = 5;
     QVERIFY(!rig.sim->RunCreditSale());
-    QVERIFY(rig.sim->ErrorDescription().contains(QStringLiteral("line 2")));
+    QVERIFY2(rig.sim->ErrorDescription().contains(QStringLiteral("line 2")), qPrintable(rig.sim->ErrorDescription()));
     QCOMPARE(rig.sim->Result().Approved, false);
     QVERIFY(rig.sim->RunCloseBatch().contains(QStringLiteral("could not be read")));
-    QCOMPARE(folder.read(QStringLiteral("SimulatorJournal.txt")), garbage);
+    QCOMPARE(folder.read(QStringLiteral("SimulatorJournal.txt")), journal);
+}
 
-    // A journal that cannot be written: nothing is approved.
+void TestSimulator::unwritableJournalApprovesNothing()
+{
+    vtl::test::WorkingFolder folder;
     Rig elsewhere(QStringLiteral("Prompt=No;Journal=missing-folder/j.txt"));
     elsewhere.sim->Request().Amount = 5;
     QVERIFY(!elsewhere.sim->RunCreditSale());

@@ -1,14 +1,19 @@
 # Installs the Debian packages the build (and, with "test", the tests) need, skipping
-# those already present. Sourced by scripts/run and scripts/test.
+# those already present. Sourced by scripts/run, scripts/test and scripts/fuzz.
 
 vtl_build_packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libcups2-dev)
 vtl_test_packages=(cups cups-daemon cups-client xvfb xauth)
+vtl_fuzz_packages=(clang libclang-rt-dev)
 
 vtl_install_packages() {
     local wanted=("${vtl_build_packages[@]}")
-    if [ "${1:-}" = test ]; then
-        wanted+=("${vtl_test_packages[@]}")
-    fi
+    local group
+    for group in "$@"; do
+        case "$group" in
+            test) wanted+=("${vtl_test_packages[@]}") ;;
+            fuzz) wanted+=("${vtl_fuzz_packages[@]}") ;;
+        esac
+    done
     local missing=()
     local package
     for package in "${wanted[@]}"; do
