@@ -1,5 +1,7 @@
 #include "settings/settingsfiles.h"
 
+#include "settings/staletemporaries.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -113,6 +115,7 @@ SettingsTable SettingsFiles::emptyLastReceipt()
 
 QList<FileError> SettingsFiles::loadAll(SettingsState &state) const
 {
+    removeStaleTemporaries(m_folder, {kSetupFile, kLastReceiptFile, kReceiptHeaderFooterFile, kEmailSettingsFile});
     QList<FileError> errors;
     const auto note = [&errors](const QString &name, const WriteResult &result) {
         if (!result.ok)
