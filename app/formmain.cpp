@@ -1,5 +1,7 @@
 #include "app/formmain.h"
 
+#include "settings/receiptkeys.h"
+
 #include "app/entryfield.h"
 #include "payment/formvoid.h"
 #include "platform/fonts.h"
@@ -118,7 +120,7 @@ void Form_Main::connectKeyboardFlow()
     connect(Text_Cashier, &QLineEdit::returnPressed, this, [this] { focusForward(Text_ReceiptNo); });
     connect(Text_ReceiptNo, &QLineEdit::returnPressed, this, [this] {
         const bool customer = m_startupError.isEmpty()
-                              && m_session.ReceiptHeaderFooter.flag(QStringLiteral("DisplayCustomerFieldsAndButtons"));
+                              && m_session.ReceiptHeaderFooter.flag(ReceiptKey::DisplayCustomerFieldsAndButtons);
         focusForward(customer ? static_cast<QWidget *>(Text_VantrelCustomerNo) : Command_CreditSale);
     });
     connect(Text_VantrelCustomerNo, &QLineEdit::returnPressed, this, [this] { focusForward(Command_CreditSale); });
@@ -178,7 +180,7 @@ void Form_Main::HideReturnButtons()
 
 void Form_Main::SetupForAuthOnly()
 {
-    if (!m_session.ReceiptHeaderFooter.flag(QStringLiteral("AuthOnly")))
+    if (!m_session.ReceiptHeaderFooter.flag(ReceiptKey::AuthOnly))
         return;
     Command_CreditSale->setText(QStringLiteral("Save CC Only"));
     Text_Amount->setText(formatGeneral(0.05));

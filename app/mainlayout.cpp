@@ -1,5 +1,7 @@
 #include "app/mainlayout.h"
 
+#include "settings/receiptkeys.h"
+
 namespace vtl {
 
 namespace {
@@ -95,14 +97,14 @@ void MainLayout::beginLayout()
 
 void MainLayout::finishLayout(SettingsTable &settings)
 {
-    const bool credit = settings.flag(QStringLiteral("DisplayCreditButtons"));
-    const bool debit = settings.flag(QStringLiteral("DisplayDebitButtons"));
-    const bool ach = settings.flag(QStringLiteral("DisplayACHButtons"));
+    const bool credit = settings.flag(ReceiptKey::DisplayCreditButtons);
+    const bool debit = settings.flag(ReceiptKey::DisplayDebitButtons);
+    const bool ach = settings.flag(ReceiptKey::DisplayACHButtons);
     control(QStringLiteral("Command_CreditSale")).visible = credit;
     control(QStringLiteral("Command_DebitSale")).visible = debit;
     control(QStringLiteral("Command_ACHSale")).visible = ach;
 
-    const bool gift = settings.flag(QStringLiteral("DisplayGiftButtons"));
+    const bool gift = settings.flag(ReceiptKey::DisplayGiftButtons);
     for (const QString &name : kGiftButtons)
         control(name).visible = gift;
     outerWidth = gift ? 6540 : 5000;
@@ -116,13 +118,13 @@ void MainLayout::finishLayout(SettingsTable &settings)
             control(name).rect.left = defaultCreditSaleButtonPosition + 1680;
     }
 
-    const bool customer = settings.flag(QStringLiteral("DisplayCustomerFieldsAndButtons"));
+    const bool customer = settings.flag(ReceiptKey::DisplayCustomerFieldsAndButtons);
     control(QStringLiteral("Label_VantrelCustomerNo")).visible = customer;
     control(QStringLiteral("Text_VantrelCustomerNo")).visible = customer;
     outerHeight = customer ? 6285 : 5000;
 
     Control &list = control(QStringLiteral("Combo_MerchantAccountDropdown"));
-    if (!settings.flag(QStringLiteral("DisplayMerchantAccountDropdown"))) {
+    if (!settings.flag(ReceiptKey::DisplayMerchantAccountDropdown)) {
         list.visible = false;
         for (const QString &name : movedSet())
             control(name).rect.top -= HeightToMoveUp;
@@ -140,11 +142,11 @@ void MainLayout::finishLayout(SettingsTable &settings)
 void MainLayout::toggleReturnButtons(SettingsTable &settings)
 {
     if (SettingsValue(ReturnButtonsHidden).toFlag()) {
-        if (settings.flag(QStringLiteral("DisplayCreditButtons")))
+        if (settings.flag(ReceiptKey::DisplayCreditButtons))
             control(QStringLiteral("Command_CreditReturn")).visible = true;
-        if (settings.flag(QStringLiteral("DisplayDebitButtons")))
+        if (settings.flag(ReceiptKey::DisplayDebitButtons))
             control(QStringLiteral("Command_DebitReturn")).visible = true;
-        if (settings.flag(QStringLiteral("DisplayACHButtons"))) {
+        if (settings.flag(ReceiptKey::DisplayACHButtons)) {
             control(QStringLiteral("Command_ACHReturn")).visible = true;
             outerHeight = 6500;
         }

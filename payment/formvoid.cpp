@@ -1,5 +1,7 @@
 #include "payment/formvoid.h"
 
+#include "settings/receiptkeys.h"
+
 #include "payment/transactioncommands.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
@@ -27,7 +29,7 @@ Form_Void::Form_Void(TransactionHost &host, QWidget *parent) : QDialog(parent), 
     Text_UniqueTransRef->setFont(sansFont(13.5));
     placeInTwips(Text_UniqueTransRef, {240, 600, 3855, 495});
 
-    Label_VoidPrefix = new QLabel(host.receiptSettings().text(QStringLiteral("VoidPrefix")), this);
+    Label_VoidPrefix = new QLabel(host.receiptSettings().text(ReceiptKey::VoidPrefix), this);
     Label_VoidPrefix->setObjectName(QStringLiteral("Label_VoidPrefix"));
     placeInTwips(Label_VoidPrefix, {360, 1200, 1815, 255});
 
@@ -43,7 +45,7 @@ Form_Void::Form_Void(TransactionHost &host, QWidget *parent) : QDialog(parent), 
 
 void Form_Void::Command_Void_Click()
 {
-    runVoid(m_host.receiptSettings().text(QStringLiteral("VoidPrefix")) + Text_UniqueTransRef->text(), m_host);
+    runVoid(m_host.receiptSettings().text(ReceiptKey::VoidPrefix) + Text_UniqueTransRef->text(), m_host);
     accept();
 }
 

@@ -1,5 +1,7 @@
 #include "payment/transactioncommands.h"
 
+#include "settings/receiptkeys.h"
+
 #include "payment/amountcheck.h"
 
 namespace vtl {
@@ -58,7 +60,7 @@ bool reportedError(TransactionHost &host)
 void voidAuthorisation(TransactionHost &host)
 {
     PaymentComponent &c = host.component();
-    if (!host.receiptSettings().flag(QStringLiteral("VoidAfterAuth")))
+    if (!host.receiptSettings().flag(ReceiptKey::VoidAfterAuth))
         return;
     if (c.Result().TransactionType != u"CreditAuth" || !c.Result().Approved)
         return;
@@ -84,7 +86,7 @@ void runTransactionCommand(TransactionCommand command, const QString &amountText
     } else {
         PaymentComponent &c = host.component();
         c.Request().Amount = *check.amount;
-        const bool returned = runOperation(command, c, host.receiptSettings().flag(QStringLiteral("AuthOnly")));
+        const bool returned = runOperation(command, c, host.receiptSettings().flag(ReceiptKey::AuthOnly));
         if (reportedError(host))
             return;
         const bool succeeded = row.success == Success::Returned ? returned : c.Result().Approved;

@@ -1,5 +1,7 @@
 #include "payment/transactionrecord.h"
 
+#include "settings/lastreceiptkeys.h"
+
 #include "settings/numberformat.h"
 
 #include <QRegularExpression>
@@ -32,17 +34,17 @@ void recordTransaction(SettingsTable &lastReceipt, const QString &cashier, const
                        PaymentComponent &component, Clock &clock, const QLocale &locale)
 {
     const PaymentResult &result = component.Result();
-    lastReceipt.set(QStringLiteral("SavedCashier"), cashier);
-    lastReceipt.set(QStringLiteral("SavedReceiptNo"), receiptNo);
-    lastReceipt.set(QStringLiteral("SavedDate"), recordDateText(clock, locale));
-    lastReceipt.set(QStringLiteral("SavedAmountTotal"), formatTwoDecimals(component.Request().Amount, locale));
-    lastReceipt.set(QStringLiteral("SavedMaskedAccount"), result.AccountNumber.right(6));
-    lastReceipt.set(QStringLiteral("SavedAccountCardType"), result.CardType);
-    lastReceipt.set(QStringLiteral("SavedTransactionType"), result.TransactionType);
-    lastReceipt.set(QStringLiteral("SavedApprovalNumberResult"), result.ApprovalNumber);
-    lastReceipt.set(QStringLiteral("SavedBillingName"), result.BillingName);
-    lastReceipt.set(QStringLiteral("SavedTransID"), result.TransactionId);
-    lastReceipt.set(QStringLiteral("SavedAmountBalance"), result.Balance);
+    lastReceipt.set(RecordKey::SavedCashier, cashier);
+    lastReceipt.set(RecordKey::SavedReceiptNo, receiptNo);
+    lastReceipt.set(RecordKey::SavedDate, recordDateText(clock, locale));
+    lastReceipt.set(RecordKey::SavedAmountTotal, formatTwoDecimals(component.Request().Amount, locale));
+    lastReceipt.set(RecordKey::SavedMaskedAccount, result.AccountNumber.right(6));
+    lastReceipt.set(RecordKey::SavedAccountCardType, result.CardType);
+    lastReceipt.set(RecordKey::SavedTransactionType, result.TransactionType);
+    lastReceipt.set(RecordKey::SavedApprovalNumberResult, result.ApprovalNumber);
+    lastReceipt.set(RecordKey::SavedBillingName, result.BillingName);
+    lastReceipt.set(RecordKey::SavedTransID, result.TransactionId);
+    lastReceipt.set(RecordKey::SavedAmountBalance, result.Balance);
 }
 
 } // namespace vtl

@@ -1,5 +1,7 @@
 #include "receipt/receiptprinter.h"
 
+#include "settings/receiptkeys.h"
+
 #include "platform/printerservice.h"
 #include "receipt/receipttext.h"
 #include "settings/settingstable.h"
@@ -34,7 +36,7 @@ QString ReceiptPrinter::currentPrinter() const
 
 QString ReceiptPrinter::PrintReceipt(SettingsTable &receiptHeaderFooter, SettingsTable &lastReceipt)
 {
-    const QString wanted = receiptHeaderFooter.text(QStringLiteral("DefaultPrinter"));
+    const QString wanted = receiptHeaderFooter.text(ReceiptKey::DefaultPrinter);
     QString serviceError;
     bool anyInstalled = false;
     selectPrinter(wanted, &serviceError, &anyInstalled);

@@ -1,5 +1,8 @@
 #include "receipt/receipttext.h"
 
+#include "settings/lastreceiptkeys.h"
+#include "settings/receiptkeys.h"
+
 #include "settings/numberformat.h"
 #include "settings/settingstable.h"
 
@@ -66,17 +69,11 @@ public:
     bool hasOpenDocument() const { return !m_document.isEmpty(); }
 
 private:
-    QString setting(const char *key) { return m_settings.text(QString::fromLatin1(key)); }
-    QString record(const char *key) { return m_record.text(QString::fromLatin1(key)); }
-    bool flag(const char *key) { return m_settings.flag(QString::fromLatin1(key)); }
-    double numberInRecord(const char *key)
-    {
-        return numberIn(m_record.get(QString::fromLatin1(key)), m_locale).value_or(0.0);
-    }
-    double numberInSettings(const char *key)
-    {
-        return numberIn(m_settings.get(QString::fromLatin1(key)), m_locale).value_or(0.0);
-    }
+    QString setting(const QString &key) { return m_settings.text(key); }
+    QString record(const QString &key) { return m_record.text(key); }
+    bool flag(const QString &key) { return m_settings.flag(key); }
+    double numberInRecord(const QString &key) { return numberIn(m_record.get(key), m_locale).value_or(0.0); }
+    double numberInSettings(const QString &key) { return numberIn(m_settings.get(key), m_locale).value_or(0.0); }
     void line(const QString &text)
     {
         m_document += text.toUtf8();
@@ -92,35 +89,35 @@ private:
 
 void CopyWriter::writeCopy(qint16 spacesAtBottom)
 {
-    line(setting("StringHeader1"));
-    line(setting("StringHeader2"));
-    line(setting("StringHeader3"));
-    line(setting("StringHeader4"));
-    if (!record("SavedCashier").isEmpty())
-        line(kCrLf + QStringLiteral("Cashier: ") + record("SavedCashier") + u' ');
-    if (!record("SavedReceiptNo").isEmpty())
-        line(QStringLiteral("Receipt No.: ") + record("SavedReceiptNo"));
-    if (!record("SavedTransID").isEmpty())
-        line(QStringLiteral("Trans No.: ") + record("SavedTransID"));
-    line(kCrLf + QStringLiteral("Date: ") + record("SavedDate") + kCrLf);
-    line(QStringLiteral("Acct: ") + record("SavedMaskedAccount"));
-    line(QStringLiteral("CardType: ") + record("SavedAccountCardType"));
-    line(QStringLiteral("Transaction Type: ") + record("SavedTransactionType"));
-    line(QStringLiteral("Approval Code: ") + record("SavedApprovalNumberResult") + kCrLf);
+    line(setting(ReceiptKey::StringHeader1));
+    line(setting(ReceiptKey::StringHeader2));
+    line(setting(ReceiptKey::StringHeader3));
+    line(setting(ReceiptKey::StringHeader4));
+    if (!record(RecordKey::SavedCashier).isEmpty())
+        line(kCrLf + QStringLiteral("Cashier: ") + record(RecordKey::SavedCashier) + u' ');
+    if (!record(RecordKey::SavedReceiptNo).isEmpty())
+        line(QStringLiteral("Receipt No.: ") + record(RecordKey::SavedReceiptNo));
+    if (!record(RecordKey::SavedTransID).isEmpty())
+        line(QStringLiteral("Trans No.: ") + record(RecordKey::SavedTransID));
+    line(kCrLf + QStringLiteral("Date: ") + record(RecordKey::SavedDate) + kCrLf);
+    line(QStringLiteral("Acct: ") + record(RecordKey::SavedMaskedAccount));
+    line(QStringLiteral("CardType: ") + record(RecordKey::SavedAccountCardType));
+    line(QStringLiteral("Transaction Type: ") + record(RecordKey::SavedTransactionType));
+    line(QStringLiteral("Approval Code: ") + record(RecordKey::SavedApprovalNumberResult) + kCrLf);
 
-    const bool tipLine = flag("PrintTipLine");
-    const QString type = record("SavedTransactionType");
+    const bool tipLine = flag(ReceiptKey::PrintTipLine);
+    const QString type = record(RecordKey::SavedTransactionType);
     if (type != u"GiftBalance") {
         const QString label = tipLine ? QStringLiteral("                           Amount: $")
                                       : QStringLiteral("                            Total: $");
-        line(label + record("SavedAmountTotal") + kCrLf + kCrLf);
+        line(label + record(RecordKey::SavedAmountTotal) + kCrLf + kCrLf);
     }
     if (isGiftType(type))
-        line(QStringLiteral("           Gift Card Balance: $") + record("SavedAmountBalance") + kCrLf + kCrLf);
+        line(QStringLiteral("           Gift Card Balance: $") + record(RecordKey::SavedAmountBalance) + kCrLf + kCrLf);
     if (tipLine && (type == u"CreditSale" || type == u"CreditReturn")) {
         line(QStringLiteral("                      Tip: $   _________________") + kCrLf + kCrLf);
         line(QStringLiteral("                    Total: $   _________________") + kCrLf);
-        if (flag("PrintSuggestedTips"))
+        if (flag(ReceiptKey::PrintSuggestedTips))
             line(suggestedTips());
     }
     if (type == u"CreditReturn" || type == u"DebitReturn") {
@@ -134,21 +131,21 @@ void CopyWriter::writeCopy(qint16 spacesAtBottom)
     }
     if (type == u"CreditSale" || type == u"CreditAuth")
         line(QStringLiteral("X__________________________________") + kCrLf);
-    line(record("SavedBillingName") + kCrLf);
-    line(setting("StringFooter1"));
-    line(setting("StringFooter2"));
-    line(setting("StringFooter3"));
+    line(record(RecordKey::SavedBillingName) + kCrLf);
+    line(setting(ReceiptKey::StringFooter1));
+    line(setting(ReceiptKey::StringFooter2));
+    line(setting(ReceiptKey::StringFooter3));
     for (qint16 left = spacesAtBottom; left > 0; --left)
-        line(setting("CharacterToUseAtBottom") + kCrLf);
+        line(setting(ReceiptKey::CharacterToUseAtBottom) + kCrLf);
 }
 
 QString CopyWriter::suggestedTips()
 {
     QString text;
-    for (const char *key : {"Tip1", "Tip2", "Tip3"}) {
+    for (const QString &key : {ReceiptKey::Tip1, ReceiptKey::Tip2, ReceiptKey::Tip3}) {
         const QString percentText = setting(key);
         // A record that holds no transaction yet has no amount: its tips count from 0.
-        const QString amount = suggestedTip(numberInSettings(key), numberInRecord("SavedAmountTotal"), m_locale);
+        const QString amount = suggestedTip(numberInSettings(key), numberInRecord(RecordKey::SavedAmountTotal), m_locale);
         text += percentText + QStringLiteral("%=") + amount + QStringLiteral("  ");
     }
     return text + kCrLf;
@@ -169,10 +166,10 @@ QString suggestedTip(double percent, double total, const QLocale &locale)
 ReceiptRun buildReceiptRun(SettingsTable &receiptHeaderFooter, SettingsTable &lastReceipt, const QLocale &locale)
 {
     ReceiptRun run;
-    const auto copies = readCount(receiptHeaderFooter, QStringLiteral("IntCopiesToPrint"), locale, &run.error);
+    const auto copies = readCount(receiptHeaderFooter, ReceiptKey::IntCopiesToPrint, locale, &run.error);
     if (!copies)
         return run;
-    const auto spaces = readCount(receiptHeaderFooter, QStringLiteral("NumberOfSpacesAtBottom"), locale, &run.error);
+    const auto spaces = readCount(receiptHeaderFooter, ReceiptKey::NumberOfSpacesAtBottom, locale, &run.error);
     if (!spaces)
         return run;
 
@@ -182,7 +179,7 @@ ReceiptRun buildReceiptRun(SettingsTable &receiptHeaderFooter, SettingsTable &la
         writer.writeCopy(spaces->count);
         // Two to a page only when the setting itself asks for two or more copies: 1.5
         // rounds to two copies, each on its own page.
-        const bool twoPerPage = receiptHeaderFooter.flag(QStringLiteral("Print2PerPage")) && !(copies->number < 2);
+        const bool twoPerPage = receiptHeaderFooter.flag(ReceiptKey::Print2PerPage) && !(copies->number < 2);
         if (!twoPerPage) {
             run.documents.append(writer.takeDocument());
         } else if (pairPosition == 1) {

@@ -1,5 +1,8 @@
 #include "settings/settingsfiles.h"
 
+#include "settings/emailkeys.h"
+#include "settings/lastreceiptkeys.h"
+#include "settings/receiptkeys.h"
 #include "settings/staletemporaries.h"
 
 #include <QFile>
@@ -10,39 +13,6 @@ namespace vtl {
 namespace {
 
 const QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
-// The values a fresh ReceiptHeaderFooter.txt is written from, typed as the program
-// keeps them.
-struct ReceiptDefaults
-{
-    qint16 IntCopiesToPrint = 1;
-    QString Print2PerPage = QStringLiteral("False");
-    QString DefaultPrinter = QStringLiteral("Receipt Printer");
-    QString StringHeader1 = QStringLiteral("Header1");
-    QString StringHeader2 = QStringLiteral("Header2");
-    QString StringHeader3 = QStringLiteral("Header3");
-    QString StringHeader4;
-    QString StringFooter1 = QStringLiteral("Thank You");
-    QString StringFooter2 = QStringLiteral("For Shopping With Us.");
-    QString StringFooter3;
-    qint16 NumberOfSpacesAtBottom = 0;
-    QString CharacterToUseAtBottom = QStringLiteral(" ");
-    QString DisplayCreditButtons = QStringLiteral("True");
-    QString DisplayDebitButtons = QStringLiteral("False");
-    QString DisplayACHButtons = QStringLiteral("False");
-    QString DisplayGiftButtons = QStringLiteral("False");
-    QString DisplayCustomerFieldsAndButtons = QStringLiteral("False");
-    QString RequireCustomerNo = QStringLiteral("False");
-    QString DisplayMerchantAccountDropdown = QStringLiteral("False");
-    QString AuthOnly = QStringLiteral("False");
-    QString VoidAfterAuth = QStringLiteral("False");
-    QString EnableLogs = QStringLiteral("False");
-    QString PrintTipLine = QStringLiteral("False");
-    QString PrintSuggestedTips = QStringLiteral("False");
-    double Tip1 = 10;
-    double Tip2 = 15;
-    double Tip3 = 20;
-};
 
 bool exists(const QString &path)
 {
@@ -58,59 +28,31 @@ QByteArray readAll(const QString &path, bool *ok)
 
 } // namespace
 
+namespace {
+
+SettingsTable tableOf(const SettingDefaults &defaults)
+{
+    SettingsTable table;
+    for (const SettingDefault &line : defaults)
+        table.set(line.key, line.text);
+    return table;
+}
+
+} // namespace
+
 SettingsTable SettingsFiles::defaultReceiptHeaderFooter()
 {
-    const ReceiptDefaults d;
-    SettingsTable t;
-    t.set(QStringLiteral("IntCopiesToPrint"), d.IntCopiesToPrint);
-    t.set(QStringLiteral("Print2PerPage"), d.Print2PerPage);
-    t.set(QStringLiteral("DefaultPrinter"), d.DefaultPrinter);
-    t.set(QStringLiteral("StringHeader1"), d.StringHeader1);
-    t.set(QStringLiteral("StringHeader2"), d.StringHeader2);
-    t.set(QStringLiteral("StringHeader3"), d.StringHeader3);
-    t.set(QStringLiteral("StringHeader4"), d.StringHeader4);
-    t.set(QStringLiteral("StringFooter1"), d.StringFooter1);
-    t.set(QStringLiteral("StringFooter2"), d.StringFooter2);
-    t.set(QStringLiteral("StringFooter3"), d.StringFooter3);
-    t.set(QStringLiteral("NumberOfSpacesAtBottom"), d.NumberOfSpacesAtBottom);
-    t.set(QStringLiteral("CharacterToUseAtBottom"), d.CharacterToUseAtBottom);
-    t.set(QStringLiteral("DisplayCreditButtons"), d.DisplayCreditButtons);
-    t.set(QStringLiteral("DisplayDebitButtons"), d.DisplayDebitButtons);
-    t.set(QStringLiteral("DisplayACHButtons"), d.DisplayACHButtons);
-    t.set(QStringLiteral("DisplayGiftButtons"), d.DisplayGiftButtons);
-    t.set(QStringLiteral("DisplayCustomerFieldsAndButtons"), d.DisplayCustomerFieldsAndButtons);
-    t.set(QStringLiteral("RequireCustomerNo"), d.RequireCustomerNo);
-    t.set(QStringLiteral("DisplayMerchantAccountDropdown"), d.DisplayMerchantAccountDropdown);
-    t.set(QStringLiteral("AuthOnly"), d.AuthOnly);
-    t.set(QStringLiteral("VoidAfterAuth"), d.VoidAfterAuth);
-    t.set(QStringLiteral("EnableLogs"), d.EnableLogs);
-    t.set(QStringLiteral("PrintTipLine"), d.PrintTipLine);
-    t.set(QStringLiteral("PrintSuggestedTips"), d.PrintSuggestedTips);
-    t.set(QStringLiteral("Tip1"), d.Tip1);
-    t.set(QStringLiteral("Tip2"), d.Tip2);
-    t.set(QStringLiteral("Tip3"), d.Tip3);
-    return t;
+    return tableOf(ReceiptKey::defaults());
 }
 
 SettingsTable SettingsFiles::defaultEmailSettings()
 {
-    SettingsTable t;
-    t.set(QStringLiteral("EmailSend"), QStringLiteral("False"));
-    t.set(QStringLiteral("EmailToAddress"), QString());
-    t.set(QStringLiteral("EmailSubject"), QString());
-    t.set(QStringLiteral("EmailSendWithoutDisplay"), QStringLiteral("False"));
-    return t;
+    return tableOf(EmailKey::defaults());
 }
 
 SettingsTable SettingsFiles::emptyLastReceipt()
 {
-    SettingsTable t;
-    for (const char *key : {"SavedCashier", "SavedReceiptNo", "SavedDate", "SavedAmountTotal",
-                            "SavedAccountCardType", "SavedMaskedAccount", "SavedTransactionType",
-                            "SavedApprovalNumberResult", "SavedBillingName", "SavedTransID",
-                            "SavedAmountBalance"})
-        t.set(QString::fromLatin1(key), QString());
-    return t;
+    return tableOf(RecordKey::defaults());
 }
 
 QList<FileError> SettingsFiles::loadAll(SettingsState &state) const

@@ -57,7 +57,7 @@ int TestCupsPrinting::jobCount()
     const QString error = m_cups.runClient(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"),
                                                                       QStringLiteral("-o"), PrivateCups::kQueue},
                                            &jobs);
-    return error.isEmpty() ? int(jobs.count(PrivateCups::kQueue.toUtf8() + '-')) : -1;
+    return error.isEmpty() ? int(jobs.count(QByteArray(PrivateCups::kQueue.toUtf8() + '-'))) : -1;
 }
 
 void TestCupsPrinting::readsThePrintersOfTheScheduler()

@@ -85,7 +85,7 @@ void TestEndToEnd::saleReprintAndVoidReachThePrinter()
     MessageRecorder messages;
     folder.write(kSetupFile, "Prompt=No\r\n");
     QByteArray settings = test::readFixture(kReceiptHeaderFooterFile);
-    settings.replace("DefaultPrinter=Receipt Printer", "DefaultPrinter=" + PrivateCups::kQueue.toUtf8());
+    settings.replace("DefaultPrinter=Receipt Printer", QByteArray("DefaultPrinter=" + PrivateCups::kQueue.toUtf8()));
     folder.write(kReceiptHeaderFooterFile, settings);
 
     // A credit sale, approved by the simulator with its test card.

@@ -224,7 +224,7 @@ void TestMainLayout::layout()
         if (kGiftButtons.contains(name))
             expected.left = giftLeft;
         const MainLayout::Control &control = model.control(name);
-        const auto where = [&name](const TwipsRect &r) {
+        const auto where = [&name](const TwipsRect &r) -> QString {
             return name + u": "_qs + QString::number(r.left) + u", "_qs + QString::number(r.top) + u", "_qs
                    + QString::number(r.width) + u", "_qs + QString::number(r.height);
         };

@@ -1,0 +1,13 @@
+#pragma once
+
+class QWidget;
+
+namespace vtl {
+
+// Widens every label of `client` whose caption is wider than its designed width, as
+// far as its caption needs but never up to the next control to its right on the same
+// rows (hidden ones included, since the settings may show them later). Run it after
+// each placement of the controls.
+void fitLabelsToCaptions(QWidget *client);
+
+} // namespace vtl

@@ -1,0 +1,93 @@
+#include "receipt/escpos.h"
+
+#include "receipt/codepagetables.h"
+
+#include <QHash>
+
+namespace vtl::escpos {
+
+namespace {
+
+const CodePageTable &tableOf(const QString &name)
+{
+    const auto &tables = codePageTables();
+    for (const CodePageTable &table : tables) {
+        if (name.compare(QStringView(table.name), Qt::CaseInsensitive) == 0)
+            return table;
+    }
+    for (const CodePageTable &table : tables) {
+        if (kDefaultCodePage == QStringView(table.name))
+            return table;
+    }
+    return tables.front();
+}
+
+// From a character to its byte in one page.
+QHash<char32_t, char> reverseOf(const CodePageTable &table)
+{
+    QHash<char32_t, char> bytes;
+    for (int i = 0; i < 128; ++i) {
+        if (table.upper[i] != 0)
+            bytes.insert(table.upper[i], static_cast<char>(0x80 + i));
+    }
+    return bytes;
+}
+
+constexpr char kEsc = 0x1B;
+constexpr char kGs = 0x1D;
+
+} // namespace
+
+QStringList codePageNames()
+{
+    QStringList names;
+    for (const CodePageTable &table : codePageTables())
+        names.append(QStringView(table.name).toString());
+    return names;
+}
+
+bool isKnownCodePage(const QString &name)
+{
+    for (const CodePageTable &table : codePageTables()) {
+        if (name.compare(QStringView(table.name), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QByteArray encode(QStringView text, const QString &codePage)
+{
+    const QHash<char32_t, char> upper = reverseOf(tableOf(codePage));
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        if (c == u'\r' || c == u'\n' || (c >= 0x20 && c < 0x7F))
+            bytes += static_cast<char>(c);
+        else if (c < 0x80)
+            bytes += '?'; // a control character in a name or header must not command the printer
+        else
+            bytes += upper.value(c, '?');
+    }
+    return bytes;
+}
+
+QByteArray document(const QByteArray &utf8Text, const Options &options)
+{
+    const CodePageTable &page = tableOf(options.codePage);
+    QByteArray bytes;
+    bytes += kEsc;
+    bytes += '@'; // initialise
+    bytes += kEsc;
+    bytes += 't';
+    bytes += static_cast<char>(page.number);
+    bytes += encode(QString::fromUtf8(utf8Text), QStringView(page.name).toString());
+    if (options.cutPaper) {
+        bytes += kGs;
+        bytes += 'V';
+        bytes += static_cast<char>(66); // feed to the cutter, then a partial cut
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+} // namespace vtl::escpos
