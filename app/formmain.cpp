@@ -208,6 +208,11 @@ void Form_Main::PrintReceipt()
     m_session.PrintReceipt();
 }
 
+void Form_Main::EmailReceipt()
+{
+    m_session.EmailReceipt();
+}
+
 void Form_Main::CloseBatch()
 {
     if (refuseAfterFailedStart())
@@ -300,6 +305,13 @@ void Form_Main::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     applyWindowSize();
+}
+
+void Form_Main::closeEvent(QCloseEvent *event)
+{
+    // A mail handed over a moment ago still reaches the mail system before the end.
+    m_session.finishMail();
+    QMainWindow::closeEvent(event);
 }
 
 void Form_Main::moveEvent(QMoveEvent *event)

@@ -30,6 +30,7 @@ public:
     void LoadAndConfigureForm_Main();
     void SetupForAuthOnly();
     void PrintReceipt();
+    void EmailReceipt();
     // The Setup window's Close Batch.
     void CloseBatch();
 
@@ -67,6 +68,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildControls();

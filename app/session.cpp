@@ -1,11 +1,19 @@
 #include "app/session.h"
 
+#include "settings/emailkeys.h"
+
 #include "payment/transactionrecord.h"
+#include "platform/mailaddress.h"
 #include "platform/messagebox.h"
+#include "receipt/emailtext.h"
 
 namespace vtl {
 
-Session::Session(Platform platform, const QDir &folder) : m_platform(std::move(platform)), m_files(folder) {}
+Session::Session(Platform platform, const QDir &folder)
+    : m_platform(std::move(platform)),
+      m_files(folder, m_platform.fileOperations ? *m_platform.fileOperations : systemFileOperations())
+{
+}
 
 Session::~Session() = default;
 
@@ -22,10 +30,34 @@ PaymentComponent &Session::component()
     return *tillwright1();
 }
 
+namespace {
+
+QString loadMessage(const FileError &error)
+{
+    switch (error.problem) {
+    case FileProblem::NotCreated:
+        return QStringLiteral("%1 could not be created: %2").arg(error.fileName, error.reason);
+    case FileProblem::NotPrivate:
+        return QStringLiteral("%1 could not be made readable by its owner only: %2").arg(error.fileName, error.reason);
+    case FileProblem::NotRead:
+        break;
+    }
+    // The record is the one file a transaction replaces as a matter of course.
+    if (error.fileName == kLastReceiptFile)
+        return QStringLiteral("%1 could not be read: %2. The last receipt cannot be reprinted until the "
+                              "next transaction is recorded.")
+            .arg(error.fileName, error.reason);
+    return QStringLiteral("%1 could not be read: %2. Its defaults are used until the program ends, and the "
+                          "file is left as it is.")
+        .arg(error.fileName, error.reason);
+}
+
+} // namespace
+
 void Session::loadSettingsFiles()
 {
     for (const FileError &error : m_files.loadAll(state))
-        message(QStringLiteral("%1 could not be created: %2").arg(error.fileName, error.reason));
+        message(loadMessage(error));
 }
 
 bool Session::reportWrite(const QString &fileName, const WriteResult &result)
@@ -60,9 +92,53 @@ ReceiptPrinter &Session::receiptPrinter()
 
 void Session::PrintReceipt()
 {
+    // The mail is handed over first, in the background, and the receipt prints
+    // meanwhile; a mail problem is told after the printing.
+    QString mailProblem;
+    if (EmailSettings.flag(EmailKey::EmailSend))
+        mailProblem = emailReceipt();
     const QString problem = receiptPrinter().PrintReceipt(ReceiptHeaderFooter, LastReceipt);
     if (!problem.isEmpty())
         message(problem);
+    if (!mailProblem.isEmpty())
+        message(mailProblem);
+}
+
+void Session::EmailReceipt()
+{
+    const QString problem = emailReceipt();
+    if (!problem.isEmpty())
+        message(problem);
+}
+
+QString Session::emailReceipt()
+{
+    const EmailedReceipt receipt = buildEmailedReceipt(EmailSettings, ReceiptHeaderFooter, LastReceipt);
+    const QString notSent = QStringLiteral("The receipt was not e-mailed: ");
+    const Result<QStringList> to = parseRecipients(receipt.to);
+    if (!to)
+        return notSent + to.error();
+    if (!m_platform.mail)
+        return notSent + QStringLiteral("this program has no mail service.");
+    const MailMessage mail{*to, receipt.subject, receipt.body};
+    auto report = [this, alive = std::weak_ptr<int>(m_alive)](const QString &reason) {
+        if (!alive.expired())
+            message(reason);
+    };
+    if (!receipt.sendWithoutDisplay) {
+        m_platform.mail->display(mail, report);
+        return QString();
+    }
+    if (to->isEmpty())
+        return notSent + QStringLiteral("Email To Address holds no address to send it to.");
+    m_platform.mail->send(mail, report);
+    return QString();
+}
+
+void Session::finishMail()
+{
+    if (m_platform.mail)
+        m_platform.mail->finishHandovers();
 }
 
 void Session::message(const QString &text)

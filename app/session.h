@@ -3,6 +3,7 @@
 #include "payment/transactionhost.h"
 #include "platform/clock.h"
 #include "platform/componentloader.h"
+#include "platform/mailservice.h"
 #include "platform/printerservice.h"
 #include "receipt/receiptprinter.h"
 #include "settings/settingsfiles.h"
@@ -28,6 +29,9 @@ struct Platform
     std::function<std::unique_ptr<PaymentComponent>(ComponentError *)> createComponent;
     PrinterService *printer = nullptr;
     Clock *clock = nullptr;
+    MailService *mail = nullptr;
+    // Sync and rename of the file rewrites; the real file system when not set.
+    FileOperations *fileOperations = nullptr;
 };
 
 // Everything the main window owns apart from its widgets: the settings and record
@@ -52,23 +56,33 @@ public:
     // The component, created on first use; nullptr (with the reason) when it cannot be.
     PaymentComponent *tillwright1(ComponentError *error = nullptr);
 
-    // Loads (and where missing creates) the four files; write failures are reported.
+    // Loads (and where missing creates) the four files; a file that cannot be created
+    // or read is reported by name with the reason.
     void loadSettingsFiles();
     PaymentComponent &component() override;
     SettingsTable &receiptSettings() override { return ReceiptHeaderFooter; }
     void SetTransFields() override;
     void SaveData() override;
     void PrintReceipt() override;
+    // Hands the receipt to the mail programs as EmailSettings asks (sent or shown for
+    // editing) and returns at once; a failure is told in a message.
+    void EmailReceipt();
+    // Waits, within each hand-over's time limit, for mails still being handed over.
+    void finishMail();
     void message(const QString &text) override;
 
 private:
     bool reportWrite(const QString &fileName, const WriteResult &result);
     ReceiptPrinter &receiptPrinter();
+    // Returns why the mail was not handed over, or "".
+    QString emailReceipt();
 
     Platform m_platform;
     SettingsFiles m_files;
     std::unique_ptr<PaymentComponent> m_component;
     std::optional<ReceiptPrinter> m_receiptPrinter;
+    // Mail failures arrive later; they are told only while the session lives.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 } // namespace vtl

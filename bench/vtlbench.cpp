@@ -125,7 +125,7 @@ void benchSettingsLoad()
                       vtl::settingsfile::serialize(vtl::SettingsFiles::defaultEmailSettings(), true)))
         fail("cannot write the settings files");
 
-    const vtl::SettingsFiles files(dir);
+    vtl::SettingsFiles files(dir);
     const auto program = [&files] {
         vtl::SettingsState state;
         QElapsedTimer timer;

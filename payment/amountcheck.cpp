@@ -6,12 +6,13 @@ namespace vtl {
 
 AmountCheck checkAmount(const QString &text, bool requirePositive, const QLocale &locale)
 {
-    const auto amount = parseAmount(text, locale);
-    if (!amount)
+    const auto typed = parseAmount(text, locale);
+    const auto cents = parseAmountInCents(text, locale);
+    if (!typed || !cents)
         return {std::nullopt, kOnlyNumbersMessage};
-    if (requirePositive && *amount < 0.01)
+    if (requirePositive && *typed < 0.01)
         return {std::nullopt, kAmountTooSmallMessage};
-    return {amount, QString()};
+    return {cents, QString()};
 }
 
 } // namespace vtl

@@ -15,8 +15,10 @@ struct AmountCheck
     QString message;              // the clerk's message when they did not
 };
 
-// Check A: a plain regional number. Check B (with `requirePositive`): not below 0.01.
-AmountCheck checkAmount(const QString &text, bool requirePositive,
-                        const QLocale &locale = QLocale::system());
+// Check A: a plain regional number. Check B (with `requirePositive`): the typed amount
+// is not below 0.01. The amount that passes is rounded once to whole cents (half away
+// from zero, on the digits as typed), so the component charges, the record keeps and
+// the receipt prints the same cents.
+AmountCheck checkAmount(const QString &text, bool requirePositive, const QLocale &locale = QLocale());
 
 } // namespace vtl

@@ -12,6 +12,6 @@ namespace vtl {
 // record, in the record's key order. Present keys keep their places.
 void recordTransaction(SettingsTable &lastReceipt, const QString &cashier, const QString &receiptNo,
                        PaymentComponent &component, Clock &clock,
-                       const QLocale &locale = QLocale::system());
+                       const QLocale &locale = QLocale());
 
 } // namespace vtl

@@ -1,7 +1,5 @@
 #include "platform/cupsprinterservice.h"
 
-#include <cups/cups.h>
-
 namespace vtl {
 
 namespace {
@@ -10,34 +8,40 @@ namespace {
 class Destinations
 {
 public:
-    Destinations() : m_count(cupsGetDests2(CUPS_HTTP_DEFAULT, &m_dests)) {}
-    ~Destinations() { cupsFreeDests(m_count, m_dests); }
+    explicit Destinations(const CupsFunctions &cups) : m_cups(cups), m_count(cups.getDests2(CUPS_HTTP_DEFAULT, &m_dests))
+    {
+    }
+    ~Destinations() { m_cups.freeDests(m_count, m_dests); }
     Destinations(const Destinations &) = delete;
     Destinations &operator=(const Destinations &) = delete;
 
     int count() const { return m_count; }
     const cups_dest_t &at(int i) const { return m_dests[i]; }
-    const cups_dest_t *defaultDestination() const { return cupsGetDest(nullptr, nullptr, m_count, m_dests); }
+    const cups_dest_t *defaultDestination() const { return m_cups.getDest(nullptr, nullptr, m_count, m_dests); }
 
 private:
+    const CupsFunctions &m_cups;
     cups_dest_t *m_dests = nullptr;
     int m_count = 0;
 };
 
 bool failed(ipp_status_t status) { return status > IPP_STATUS_OK_CONFLICTING; }
 
-QString lastCupsError() { return QString::fromUtf8(cupsLastErrorString()); }
+QString lastCupsError(const CupsFunctions &cups) { return QString::fromUtf8(cups.lastErrorString()); }
 
 } // namespace
 
 QStringList CupsPrinterService::installedPrinters(QString *error)
 {
-    const Destinations dests;
+    const CupsFunctions *cups = m_library.functions(error);
+    if (!cups)
+        return {};
+    const Destinations dests(*cups);
     // An empty list is also what a scheduler without queues answers; only a failed
     // request other than "none found" means the scheduler could not be asked.
-    if (dests.count() == 0 && failed(cupsLastError()) && cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND) {
+    if (dests.count() == 0 && failed(cups->lastError()) && cups->lastError() != IPP_STATUS_ERROR_NOT_FOUND) {
         if (error)
-            *error = lastCupsError();
+            *error = lastCupsError(*cups);
         return {};
     }
     QStringList names;
@@ -51,32 +55,41 @@ QStringList CupsPrinterService::installedPrinters(QString *error)
 
 QString CupsPrinterService::defaultPrinter()
 {
-    const Destinations dests;
+    const CupsFunctions *cups = m_library.functions(nullptr);
+    if (!cups)
+        return QString();
+    const Destinations dests(*cups);
     const cups_dest_t *dest = dests.defaultDestination();
     return dest ? QString::fromUtf8(dest->name) : QString();
 }
 
 QString CupsPrinterService::printDocument(const QString &printer, const QString &title, const QByteArray &text)
 {
+    QString unavailable;
+    const CupsFunctions *cups = m_library.functions(&unavailable);
+    if (!cups)
+        return unavailable;
+
     const QByteArray queue = printer.toUtf8();
     const QByteArray jobTitle = title.toUtf8();
-    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, queue.constData(), jobTitle.constData(), 0, nullptr);
+    const int job = cups->createJob(CUPS_HTTP_DEFAULT, queue.constData(), jobTitle.constData(), 0, nullptr);
     if (job == 0)
-        return lastCupsError();
+        return lastCupsError(*cups);
 
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, queue.constData(), job, jobTitle.constData(), CUPS_FORMAT_TEXT, 1)
+    if (cups->startDocument(CUPS_HTTP_DEFAULT, queue.constData(), job, jobTitle.constData(), CUPS_FORMAT_TEXT, 1)
         != HTTP_STATUS_CONTINUE) {
-        const QString reason = lastCupsError();
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.constData(), job, 0);
+        const QString reason = lastCupsError(*cups);
+        cups->cancelJob2(CUPS_HTTP_DEFAULT, queue.constData(), job, 0);
         return reason;
     }
-    const bool written = cupsWriteRequestData(CUPS_HTTP_DEFAULT, text.constData(), static_cast<size_t>(text.size()))
-                         == HTTP_STATUS_CONTINUE;
+    const bool written =
+        cups->writeRequestData(CUPS_HTTP_DEFAULT, text.constData(), static_cast<size_t>(text.size()))
+        == HTTP_STATUS_CONTINUE;
     // Finishing also reads the scheduler's answer, which names the reason of a failed write.
-    const ipp_status_t finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.constData());
+    const ipp_status_t finished = cups->finishDocument(CUPS_HTTP_DEFAULT, queue.constData());
     if (!written || failed(finished)) {
-        const QString reason = lastCupsError();
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.constData(), job, 0);
+        const QString reason = lastCupsError(*cups);
+        cups->cancelJob2(CUPS_HTTP_DEFAULT, queue.constData(), job, 0);
         return reason.isEmpty() ? QStringLiteral("the document could not be sent") : reason;
     }
     return QString();

@@ -1,18 +1,25 @@
 #pragma once
 
+#include "platform/cupslibrary.h"
 #include "platform/printerservice.h"
 
 namespace vtl {
 
 // The printing service on the CUPS scheduler that libcups finds (CUPS_SERVER, the
 // client configuration or the local default): the destinations are the printers,
-// their queue names the device names.
+// their queue names the device names. libcups is opened on the first call; when it
+// cannot be, every call reports why.
 class CupsPrinterService final : public PrinterService
 {
 public:
+    explicit CupsPrinterService(QByteArray libraryFile = CupsLibrary::kDefaultFile) : m_library(std::move(libraryFile)) {}
+
     QStringList installedPrinters(QString *error = nullptr) override;
     QString defaultPrinter() override;
     QString printDocument(const QString &printer, const QString &title, const QByteArray &text) override;
+
+private:
+    CupsLibrary m_library;
 };
 
 } // namespace vtl

@@ -1,5 +1,9 @@
 #include "settings/numberformat.h"
 
+#include <QList>
+#include <QStringList>
+#include <QStringView>
+#include <algorithm>
 #include <cmath>
 
 namespace vtl {
@@ -15,72 +19,182 @@ QLocale withoutGroups(const QLocale &locale)
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
+bool allDigits(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), isDigit);
+}
+
+// The locale's zero digit as a code point: '0' for most, U+0660 for Arabic-Indic digits.
+char32_t zeroOf(const QLocale &locale)
+{
+    const QList<uint> zero = locale.zeroDigit().toUcs4();
+    return zero.isEmpty() ? U'0' : char32_t(zero.first());
+}
+
+// `text` with the ten digits that start at `zero` written as 0-9.
+QString withAsciiDigits(const QString &text, char32_t zero)
+{
+    if (zero == U'0')
+        return text;
+    QString result;
+    result.reserve(text.size());
+    for (const uint code : text.toUcs4()) {
+        if (code >= zero && code <= zero + 9)
+            result += QChar(char16_t(u'0' + (code - zero)));
+        else
+            result += QChar::fromUcs4(code);
+    }
+    return result;
+}
+
+// How the locale groups integer digits, counted from the decimal separator: the
+// lowest group and every group above it (3 and 3 in en_US, 3 and 2 in hi_IN).
+// Sizes of 0 mean the locale does not group.
+struct Grouping
+{
+    qsizetype lowest = 0;
+    qsizetype higher = 0;
+};
+
+Grouping groupingOf(const QLocale &locale)
+{
+    QLocale grouped = locale;
+    grouped.setNumberOptions(QLocale::DefaultNumberOptions);
+    const QString sample = withAsciiDigits(grouped.toString(qlonglong(1234567890123)), zeroOf(locale));
+    const QStringList parts = sample.split(locale.groupSeparator());
+    if (locale.groupSeparator().isEmpty() || parts.size() < 2)
+        return {};
+    const qsizetype lowest = parts.last().size();
+    return {lowest, parts.size() > 2 ? parts.at(parts.size() - 2).size() : lowest};
+}
+
+// The integer part without its group separators; nullopt when a separator stands
+// where the locale would not put one.
+std::optional<QString> ungrouped(QStringView integer, const QLocale &locale)
+{
+    const QString group = locale.groupSeparator();
+    if (group.isEmpty() || !integer.contains(group))
+        return allDigits(integer) ? std::optional(integer.toString()) : std::nullopt;
+    const Grouping sizes = groupingOf(locale);
+    if (sizes.lowest == 0)
+        return std::nullopt;
+    const QList<QStringView> groups = integer.split(group);
+    QString digits;
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        const QStringView part = groups.at(i);
+        const qsizetype size = i == groups.size() - 1 ? sizes.lowest : sizes.higher;
+        const bool top = i == 0;
+        if (part.isEmpty() || !allDigits(part) || (top ? part.size() > size : part.size() != size))
+            return std::nullopt;
+        digits += part;
+    }
+    return digits;
+}
+
+bool takePrefix(QStringView &rest, QStringView prefix)
+{
+    if (prefix.isEmpty() || !rest.startsWith(prefix))
+        return false;
+    rest = rest.sliced(prefix.size());
+    return true;
+}
+
+// A typed number as its sign and its plain ASCII digits before and after the
+// decimal separator.
+struct DecimalText
+{
+    bool negative = false;
+    QString integer;
+    QString fraction;
+};
+
+std::optional<DecimalText> readDecimal(const QString &text, const QLocale &locale)
+{
+    const QString typed = withAsciiDigits(text.trimmed(), zeroOf(locale));
+    QStringView rest(typed);
+    DecimalText number;
+    number.negative = takePrefix(rest, locale.negativeSign()) || takePrefix(rest, u"-");
+    if (!number.negative && !takePrefix(rest, locale.positiveSign()))
+        takePrefix(rest, u"+");
+
+    const qsizetype point = rest.indexOf(locale.decimalPoint());
+    const QStringView fraction = point < 0 ? QStringView() : rest.sliced(point + locale.decimalPoint().size());
+    const auto integer = ungrouped(point < 0 ? rest : rest.first(point), locale);
+    if (!integer || !allDigits(fraction) || (integer->isEmpty() && fraction.isEmpty()))
+        return std::nullopt;
+    number.integer = *integer;
+    number.fraction = fraction.toString();
+    return number;
+}
+
+std::optional<double> toFiniteDouble(const QString &plain)
+{
+    bool ok = false;
+    const double value = plain.toDouble(&ok); // the C locale: "-123.45"
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// Adds one to a string of decimal digits.
+void increment(QString &digits)
+{
+    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
+        if (digits.at(i) != u'9') {
+            digits[i] = QChar(char16_t(digits.at(i).unicode() + 1));
+            return;
+        }
+        digits[i] = u'0';
+    }
+    digits.prepend(u'1');
+}
+
 } // namespace
 
 QString formatGeneral(double value, const QLocale &locale)
 {
     if (value == 0.0)
         return QStringLiteral("0"); // never "-0"
-    return withoutGroups(locale).toString(value, 'g', 15);
+    return withAsciiDigits(withoutGroups(locale).toString(value, 'g', 15), zeroOf(locale));
 }
 
 QString formatTwoDecimals(double value, const QLocale &locale)
 {
-    QString text = withoutGroups(locale).toString(value, 'f', 2);
-    const QString negativeZero = locale.negativeSign() + withoutGroups(locale).toString(0.0, 'f', 2);
-    return text == negativeZero ? text.mid(locale.negativeSign().size()) : text;
+    const QLocale plain = withoutGroups(locale);
+    const QString text = plain.toString(value, 'f', 2);
+    const QString negativeZero = locale.negativeSign() + plain.toString(0.0, 'f', 2);
+    return withAsciiDigits(text == negativeZero ? text.mid(locale.negativeSign().size()) : text, zeroOf(locale));
 }
 
 QString formatCurrency(double value, const QLocale &locale)
 {
     const QString amount = locale.toCurrencyString(std::fabs(value), locale.currencySymbol(), 2);
     const bool negative = value < 0 && locale.toString(std::fabs(value), 'f', 2) != locale.toString(0.0, 'f', 2);
-    return negative ? u'(' + amount + u')' : amount;
+    return withAsciiDigits(negative ? u'(' + amount + u')' : amount, zeroOf(locale));
 }
 
 std::optional<double> parseAmount(const QString &text, const QLocale &locale)
 {
-    const QString trimmed = text.trimmed();
-    const QString decimal = locale.decimalPoint();
-    const QString group = locale.groupSeparator();
-
-    QString plain; // normalised to "[-]digits[.digits]" for the C locale
-    qsizetype i = 0;
-    if (trimmed.startsWith(locale.negativeSign()) || trimmed.startsWith(u'-')) {
-        plain += u'-';
-        i = trimmed.startsWith(locale.negativeSign()) ? locale.negativeSign().size() : 1;
-    } else if (trimmed.startsWith(locale.positiveSign()) || trimmed.startsWith(u'+')) {
-        i = trimmed.startsWith(locale.positiveSign()) ? locale.positiveSign().size() : 1;
-    }
-
-    bool seenDecimal = false;
-    int digits = 0;
-    while (i < trimmed.size()) {
-        const QChar c = trimmed.at(i);
-        if (isDigit(c)) {
-            plain += c;
-            ++digits;
-            ++i;
-        } else if (!seenDecimal && QStringView(trimmed).mid(i).startsWith(decimal)) {
-            plain += u'.';
-            seenDecimal = true;
-            i += decimal.size();
-        } else if (!seenDecimal && digits > 0 && !group.isEmpty()
-                   && QStringView(trimmed).mid(i).startsWith(group)) {
-            i += group.size(); // group separators only between integer digits
-            if (i >= trimmed.size() || !isDigit(trimmed.at(i)))
-                return std::nullopt;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (digits == 0)
+    const auto number = readDecimal(text, locale);
+    if (!number)
         return std::nullopt;
-    bool ok = false;
-    const double value = plain.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
+    const QString integer = number->integer.isEmpty() ? QStringLiteral("0") : number->integer;
+    return toFiniteDouble((number->negative ? QStringLiteral("-") : QString()) + integer + u'.'
+                          + number->fraction + u'0');
+}
+
+std::optional<double> parseAmountInCents(const QString &text, const QLocale &locale)
+{
+    const auto number = readDecimal(text, locale);
+    if (!number)
         return std::nullopt;
-    return value;
+    QString cents = (number->integer.isEmpty() ? QStringLiteral("0") : number->integer)
+                    + number->fraction.leftJustified(2, u'0', true);
+    if (number->fraction.size() > 2 && number->fraction.at(2) >= u'5')
+        increment(cents);
+    const bool zero = std::all_of(cents.cbegin(), cents.cend(), [](QChar c) { return c == u'0'; });
+    cents.insert(cents.size() - 2, u'.');
+    return toFiniteDouble((number->negative && !zero ? QStringLiteral("-") : QString()) + cents);
 }
 
 std::optional<qint16> roundToInt16(double value)

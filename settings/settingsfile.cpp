@@ -5,6 +5,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,7 +23,7 @@ constexpr char16_t kCp1252High[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-QString decodeCp1252(const QByteArray &bytes)
+QString decodeCp1252(QByteArrayView bytes)
 {
     QString text;
     text.reserve(bytes.size());
@@ -30,6 +32,24 @@ QString decodeCp1252(const QByteArray &bytes)
         text.append(code >= 0x80 && code < 0xA0 ? QChar(kCp1252High[code - 0x80]) : QChar(char16_t(code)));
     }
     return text;
+}
+
+constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
+
+// The line that starts at `start`, without its ending (CR LF, CR or LF); moves `start`
+// past the ending.
+QStringView nextLine(QStringView all, qsizetype &start)
+{
+    qsizetype end = start;
+    while (end < all.size() && all[end] != u'\r' && all[end] != u'\n')
+        ++end;
+    const QStringView line = all.sliced(start, end - start);
+    start = end;
+    if (start < all.size() && all[start] == u'\r')
+        ++start;
+    if (start < all.size() && all[start] == u'\n')
+        ++start;
+    return line;
 }
 
 void syncDirectory(const QString &dirPath)
@@ -59,29 +79,29 @@ mode_t toMode(QFileDevice::Permissions permissions)
 QString decode(const QByteArray &bytes)
 {
     QByteArrayView view(bytes);
-    if (view.startsWith("\xEF\xBB\xBF"))
-        view = view.sliced(3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    if (view.startsWith(kByteOrderMark))
+        view = view.sliced(kByteOrderMark.size());
+    // The one mark is gone; a second is text (a first key that begins with U+FEFF).
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8.decode(view);
     if (!utf8.hasError())
         return text;
-    return decodeCp1252(bytes);
+    return decodeCp1252(view);
+}
+
+QByteArray encode(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    return text.startsWith(QChar(0xFEFF)) ? kByteOrderMark.toByteArray() + bytes : bytes;
 }
 
 QStringList splitLines(const QString &text)
 {
     QStringList lines;
+    const QStringView all(text);
     qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) != u'\r')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (i + 1 < text.size() && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines.append(text.mid(start));
+    while (start < all.size())
+        lines.append(nextLine(all, start).toString());
     return lines;
 }
 
@@ -101,17 +121,11 @@ std::optional<std::pair<QString, QString>> parseLine(const QString &line, ValueR
 void load(SettingsTable &table, const QByteArray &bytes, ValueRule rule)
 {
     const QString text = decode(bytes);
-    table.reserve(table.size() + bytes.count('\r') + 1);
+    table.reserve(table.size() + bytes.count('\n') + 1);
     const QStringView all(text);
     qsizetype start = 0;
     while (start < all.size()) {
-        qsizetype end = all.indexOf(u'\r', start);
-        const qsizetype next = end < 0 ? all.size() : (end + 1 < all.size() && all[end + 1] == u'\n' ? end + 2 : end + 1);
-        if (end < 0)
-            end = all.size();
-        const QStringView line = all.sliced(start, end - start);
-        start = next;
-
+        const QStringView line = nextLine(all, start);
         const qsizetype first = line.indexOf(u'=');
         if (first < 0)
             continue;
@@ -130,22 +144,41 @@ QByteArray serialize(const SettingsTable &table, bool equalsAsHyphen)
     QString text;
     for (const QString &key : table.keys()) {
         QString value = table.find(key)->toText();
+        value.replace(u'\r', u' ').replace(u'\n', u' ');
         if (equalsAsHyphen)
             value.replace(u'=', u'-');
         text += key + u'=' + value + QStringLiteral("\r\n");
     }
-    return text.toUtf8();
+    return encode(text);
+}
+
+Result<QByteArray> readFile(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return Failure{QString::fromLocal8Bit(std::strerror(errno)), errno};
+    if (S_ISDIR(info.st_mode))
+        return Failure{QStringLiteral("a folder stands in its place")};
+    if (!S_ISREG(info.st_mode))
+        return Failure{QStringLiteral("it is not a plain file")};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Failure{file.errorString()};
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return Failure{file.errorString()};
+    return bytes;
 }
 
 WriteResult writeAtomically(const QString &path, const QByteArray &bytes,
-                            std::optional<QFileDevice::Permissions> permissions)
+                            std::optional<QFileDevice::Permissions> permissions, FileOperations &operations)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return {false, file.errorString()};
     if (permissions && ::fchmod(file.handle(), toMode(*permissions)) != 0) {
         file.cancelWriting();
-        return {false, QString::fromLocal8Bit(strerror(errno))};
+        return {false, QString::fromLocal8Bit(std::strerror(errno))};
     }
     // Unbuffered, so that a write stopping short (a disk filling up) is seen here; it
     // says why only when the rest is tried.
@@ -157,13 +190,14 @@ WriteResult writeAtomically(const QString &path, const QByteArray &bytes,
         file.cancelWriting();
         return {false, error};
     }
-    if (::fsync(file.handle()) != 0) {
-        const QString error = QString::fromLocal8Bit(strerror(errno));
+    if (const Status synced = operations.sync(file); !synced) {
         file.cancelWriting();
-        return {false, error};
+        return {false, synced.error()};
     }
-    if (!file.commit())
-        return {false, file.errorString()};
+    if (const Status committed = operations.commit(file); !committed) {
+        file.cancelWriting();
+        return {false, committed.error()};
+    }
     syncDirectory(QFileInfo(path).absolutePath());
     return {};
 }

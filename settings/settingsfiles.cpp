@@ -8,6 +8,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace vtl {
 
 namespace {
@@ -19,23 +25,35 @@ bool exists(const QString &path)
     return QFileInfo::exists(path);
 }
 
-QByteArray readAll(const QString &path, bool *ok)
-{
-    QFile file(path);
-    *ok = file.open(QIODevice::ReadOnly);
-    return *ok ? file.readAll() : QByteArray();
-}
-
-} // namespace
-
-namespace {
-
 SettingsTable tableOf(const SettingDefaults &defaults)
 {
     SettingsTable table;
     for (const SettingDefault &line : defaults)
         table.set(line.key, line.text);
     return table;
+}
+
+Failure systemFailure()
+{
+    return Failure{QString::fromLocal8Bit(std::strerror(errno)), errno};
+}
+
+// Takes the group's and others' permissions away from a plain file of ours (0644
+// becomes 0600). Another user's file is left as it is: its mode is its owner's call.
+Status makeOwnerOnly(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return systemFailure();
+    Status result;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        result = systemFailure();
+    else if (S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) != 0
+             && ::fchmod(fd, info.st_mode & 0600) != 0)
+        result = systemFailure();
+    ::close(fd);
+    return result;
 }
 
 } // namespace
@@ -55,77 +73,104 @@ SettingsTable SettingsFiles::emptyLastReceipt()
     return tableOf(RecordKey::defaults());
 }
 
-QList<FileError> SettingsFiles::loadAll(SettingsState &state) const
+std::optional<QByteArray> SettingsFiles::readExisting(const QString &fileName, QList<FileError> &errors)
+{
+    Result<QByteArray> bytes = settingsfile::readFile(path(fileName));
+    if (!bytes) {
+        m_unreadable.insert(fileName);
+        errors.append({fileName, bytes.error(), FileProblem::NotRead});
+        return std::nullopt;
+    }
+    m_unreadable.remove(fileName);
+    return std::move(*bytes);
+}
+
+QList<FileError> SettingsFiles::loadAll(SettingsState &state)
 {
     removeStaleTemporaries(m_folder, {kSetupFile, kLastReceiptFile, kReceiptHeaderFooterFile, kEmailSettingsFile});
     QList<FileError> errors;
-    const auto note = [&errors](const QString &name, const WriteResult &result) {
+    const auto noteWrite = [&errors](const QString &name, const WriteResult &result) {
         if (!result.ok)
-            errors.append({name, result.error});
+            errors.append({name, result.error, FileProblem::NotCreated});
     };
 
-    // Setup1.txt: the first line is the component's setup text.
+    // Setup1.txt: the first line is the component's setup text. It may hold
+    // credentials, so a copy others may read (say, from a backup) is made private.
     if (exists(path(kSetupFile))) {
-        bool ok = false;
-        const QByteArray bytes = readAll(path(kSetupFile), &ok);
-        if (ok) {
-            const QStringList lines = settingsfile::splitLines(settingsfile::decode(bytes));
+        if (const auto bytes = readExisting(kSetupFile, errors)) {
+            const QStringList lines = settingsfile::splitLines(settingsfile::decode(*bytes));
             state.StringSetup = lines.isEmpty() ? QString() : lines.first();
+            if (const Status made = makeOwnerOnly(path(kSetupFile)); !made)
+                errors.append({kSetupFile, made.error(), FileProblem::NotPrivate});
         }
     } else {
-        note(kSetupFile, writeSetup(QString()));
+        noteWrite(kSetupFile, writeSetup(QString()));
     }
 
     // LastReceipt.txt: a fresh file is created, but the table is not filled from it.
     if (exists(path(kLastReceiptFile))) {
-        bool ok = false;
-        const QByteArray bytes = readAll(path(kLastReceiptFile), &ok);
-        settingsfile::load(state.LastReceipt, bytes, ValueRule::RestOfLine);
+        if (const auto bytes = readExisting(kLastReceiptFile, errors))
+            settingsfile::load(state.LastReceipt, *bytes, ValueRule::RestOfLine);
     } else {
-        note(kLastReceiptFile, writeLastReceipt(emptyLastReceipt()));
+        noteWrite(kLastReceiptFile, writeLastReceipt(emptyLastReceipt()));
     }
 
     // The two settings files: a fresh file is written with the defaults and then loaded
-    // like any other; should the write fail, the defaults are loaded from memory.
-    const auto loadSettings = [&](const QString &name, SettingsTable &table,
-                                  const SettingsTable &defaults) {
+    // like any other; should the write fail, the defaults are loaded from memory. An
+    // unreadable file adds the defaults the table lacks, so the program runs as on a
+    // first start without losing what a reload finds in memory.
+    const auto loadSettings = [&](const QString &name, SettingsTable &table, const SettingDefaults &defaults) {
         if (!exists(path(name))) {
-            const QByteArray fresh = settingsfile::serialize(defaults, true);
-            const WriteResult result = settingsfile::writeAtomically(path(name), fresh);
-            note(name, result);
+            const QByteArray fresh = settingsfile::serialize(tableOf(defaults), true);
+            const WriteResult result = write(name, fresh);
+            noteWrite(name, result);
             if (!result.ok) {
                 settingsfile::load(table, fresh, ValueRule::UpToSecondEquals);
                 return;
             }
         }
-        bool ok = false;
-        const QByteArray bytes = readAll(path(name), &ok);
-        settingsfile::load(table, bytes, ValueRule::UpToSecondEquals);
+        if (const auto bytes = readExisting(name, errors)) {
+            settingsfile::load(table, *bytes, ValueRule::UpToSecondEquals);
+            return;
+        }
+        for (const SettingDefault &line : defaults)
+            table.add(line.key, line.text);
     };
-    loadSettings(kReceiptHeaderFooterFile, state.ReceiptHeaderFooter, defaultReceiptHeaderFooter());
-    loadSettings(kEmailSettingsFile, state.EmailSettings, defaultEmailSettings());
+    loadSettings(kReceiptHeaderFooterFile, state.ReceiptHeaderFooter, ReceiptKey::defaults());
+    loadSettings(kEmailSettingsFile, state.EmailSettings, EmailKey::defaults());
     return errors;
 }
 
-WriteResult SettingsFiles::writeSetup(const QString &setupText) const
+WriteResult SettingsFiles::write(const QString &fileName, const QByteArray &bytes,
+                                 std::optional<QFileDevice::Permissions> permissions)
 {
-    return settingsfile::writeAtomically(path(kSetupFile), (setupText + QStringLiteral("\r\n")).toUtf8(),
-                                         kOwnerOnly);
+    const WriteResult result = settingsfile::writeAtomically(path(fileName), bytes, permissions, *m_operations);
+    if (result.ok)
+        m_unreadable.remove(fileName);
+    return result;
 }
 
-WriteResult SettingsFiles::writeReceiptHeaderFooter(const SettingsTable &table) const
+WriteResult SettingsFiles::writeSetup(const QString &setupText)
 {
-    return settingsfile::writeAtomically(path(kReceiptHeaderFooterFile), settingsfile::serialize(table, true));
+    return write(kSetupFile, settingsfile::encode(setupText + QStringLiteral("\r\n")), kOwnerOnly);
 }
 
-WriteResult SettingsFiles::writeEmailSettings(const SettingsTable &table) const
+WriteResult SettingsFiles::writeReceiptHeaderFooter(const SettingsTable &table)
 {
-    return settingsfile::writeAtomically(path(kEmailSettingsFile), settingsfile::serialize(table, true));
+    return write(kReceiptHeaderFooterFile, settingsfile::serialize(table, true));
 }
 
-WriteResult SettingsFiles::writeLastReceipt(const SettingsTable &table) const
+WriteResult SettingsFiles::writeEmailSettings(const SettingsTable &table)
 {
-    return settingsfile::writeAtomically(path(kLastReceiptFile), settingsfile::serialize(table, false));
+    return write(kEmailSettingsFile, settingsfile::serialize(table, true));
+}
+
+WriteResult SettingsFiles::writeLastReceipt(const SettingsTable &table)
+{
+    // A record the load could not read is replaced by one the next start can read: the
+    // permissions that kept it from being read are not carried over.
+    const auto permissions = unreadable(kLastReceiptFile) ? std::optional(kOwnerOnly) : std::nullopt;
+    return write(kLastReceiptFile, settingsfile::serialize(table, false), permissions);
 }
 
 } // namespace vtl

@@ -4,6 +4,7 @@
 #include "settings/settingstable.h"
 
 #include <QDir>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -24,31 +25,51 @@ struct SettingsState
     QString StringSetup;
 };
 
-// A failed write, named by its file.
+// What went wrong with one of the files while loading.
+enum class FileProblem {
+    NotCreated,  // a missing file could not be created
+    NotRead,     // the file is there but could not be read
+    NotPrivate,  // Setup1.txt could not be made readable by its owner only
+};
+
+// A file the load could not handle, and why.
 struct FileError
 {
     QString fileName;
     QString reason;
+    FileProblem problem = FileProblem::NotCreated;
 };
 
 // Reads, creates and rewrites the four files of one folder.
 class SettingsFiles
 {
 public:
-    explicit SettingsFiles(const QDir &folder = QDir::current()) : m_folder(folder) {}
+    explicit SettingsFiles(const QDir &folder = QDir::current(),
+                           FileOperations &operations = systemFileOperations())
+        : m_folder(folder), m_operations(&operations)
+    {
+    }
 
     // Loads Setup1.txt, LastReceipt.txt, ReceiptHeaderFooter.txt and EmailSettings.txt
     // in that order, creating each missing one with its defaults. Tables are loaded by
-    // remove-then-add, so keys the files lack keep their values. Returns the files that
-    // could not be created.
-    QList<FileError> loadAll(SettingsState &state) const;
+    // remove-then-add, so keys the files lack keep their values. A file that is there
+    // but cannot be read is left as it is and marked unreadable (see unreadable());
+    // its table gets the defaults it lacks. A Setup1.txt of ours that others may read
+    // is made readable by its owner only. Returns what went wrong, file by file.
+    QList<FileError> loadAll(SettingsState &state);
+
+    // True when the last load found the file but could not read it. Nothing rewrites
+    // such a file on the program's own initiative; a write the clerk asked for (a Save,
+    // a recorded transaction) replaces it and clears the mark.
+    bool unreadable(const QString &fileName) const { return m_unreadable.contains(fileName); }
 
     // Rewrites one file in a single atomic step. The two settings files write "=" in
-    // values as "-"; the transaction record keeps values unchanged.
-    WriteResult writeSetup(const QString &setupText) const;
-    WriteResult writeReceiptHeaderFooter(const SettingsTable &table) const;
-    WriteResult writeEmailSettings(const SettingsTable &table) const;
-    WriteResult writeLastReceipt(const SettingsTable &table) const;
+    // values as "-"; the transaction record keeps values unchanged. Setup1.txt is
+    // always written readable by its owner only.
+    WriteResult writeSetup(const QString &setupText);
+    WriteResult writeReceiptHeaderFooter(const SettingsTable &table);
+    WriteResult writeEmailSettings(const SettingsTable &table);
+    WriteResult writeLastReceipt(const SettingsTable &table);
 
     QString path(const QString &fileName) const { return m_folder.filePath(fileName); }
 
@@ -58,7 +79,14 @@ public:
     static SettingsTable emptyLastReceipt();
 
 private:
+    WriteResult write(const QString &fileName, const QByteArray &bytes,
+                      std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+    // Reads a file that exists; on failure marks it unreadable and notes why.
+    std::optional<QByteArray> readExisting(const QString &fileName, QList<FileError> &errors);
+
     QDir m_folder;
+    FileOperations *m_operations;
+    QSet<QString> m_unreadable;
 };
 
 } // namespace vtl

@@ -149,7 +149,7 @@ void TestFullDisk::writerKeepsOldFile()
     const QStringList filesBefore = disk.folder().entryList(QDir::Files | QDir::Hidden);
     disk.fill(sparePages);
 
-    const SettingsFiles files(disk.folder());
+    SettingsFiles files(disk.folder());
     WriteResult result;
     switch (writer) {
     case Writer::Setup:

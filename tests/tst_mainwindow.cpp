@@ -124,7 +124,7 @@ void TestMainWindow::cleanupResetsForNextCustomer()
 {
     Window w;
     w.start("DisplayACHButtons=True\r\n");
-    w.child<QLineEdit>("Text_Amount")->setText(u"12.50"_qs);
+    w.child<QLineEdit>("Text_Amount")->setText(u"12"_qs);
     w.child<QLineEdit>("Text_Cashier")->setText(u"Ann"_qs);
     w.child<QLineEdit>("Text_ReceiptNo")->setText(u"R-7"_qs);
     w.child<QLineEdit>("Text_VantrelCustomerNo")->setText(u"C-42"_qs);

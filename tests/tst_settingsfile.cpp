@@ -1,16 +1,26 @@
+#include "app/mainlayout.h"
+#include "settings/emailkeys.h"
+#include "settings/lastreceiptkeys.h"
+#include "settings/receiptkeys.h"
 #include "settings/settingsfile.h"
 #include "settings/settingsfiles.h"
+#include "tests/support/sessionfixture.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/unprivileged.h"
 
 #include <QFile>
 #include <QTest>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace vtl;
+using vtl::test::FakeFileOperations;
+using vtl::test::Findings;
+using vtl::test::SessionFixture;
 using vtl::test::WorkingFolder;
+
+Q_DECLARE_METATYPE(vtl::test::FakeFileOperations::Failing)
 
 namespace {
 
@@ -22,43 +32,18 @@ QStringList entries(SettingsTable &table)
     return result;
 }
 
-// Runs `write` where the folder cannot be written to, also when the tests run as root:
-// root ignores folder permissions, so the write then runs in a child that has dropped to
-// an unprivileged user. Returns the result's error text ("" for success).
-QString writeIntoReadOnlyFolder(const QString &folder, const std::function<WriteResult()> &write)
+const QStringList kAllFiles{kSetupFile, kLastReceiptFile, kReceiptHeaderFooterFile, kEmailSettingsFile};
+
+unsigned modeOf(const QString &path)
 {
-    ::chmod(QFile::encodeName(folder).constData(), 0555);
-    QString error;
-    if (::geteuid() != 0) {
-        error = write().error;
-    } else {
-        int pipeFds[2];
-        if (::pipe(pipeFds) != 0)
-            return QStringLiteral("pipe failed");
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(pipeFds[0]);
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-                ::_exit(3);
-            const WriteResult result = write();
-            const QByteArray text = result.ok ? QByteArray() : result.error.toUtf8() + " ";
-            if (::write(pipeFds[1], text.constData(), text.size()) < 0)
-                ::_exit(4);
-            ::_exit(0);
-        }
-        ::close(pipeFds[1]);
-        QByteArray text;
-        char buffer[256];
-        ssize_t n;
-        while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
-            text.append(buffer, n);
-        ::close(pipeFds[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        error = QString::fromUtf8(text).trimmed();
-    }
-    ::chmod(QFile::encodeName(folder).constData(), 0755);
-    return error;
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 07777;
+}
+
+// The folder's entries, so a test sees a temporary file left behind or a file added.
+QStringList entryNames(const WorkingFolder &folder)
+{
+    return QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 } // namespace
@@ -71,11 +56,22 @@ private slots:
     void readsLines();
     void recordValuesKeepEquals();
     void writesValuesInFormat();
-    void decodesLegacyCodePage();
+    void lineEndsInValuesBecomeSpaces_data();
+    void lineEndsInValuesBecomeSpaces();
+    void decodes_data();
+    void decodes();
+    void firstKeyWithByteOrderMarkSurvives();
     void firstStartWritesDefaults();
     void reloadKeepsFileOrderBehindOtherKeys();
-    void setupFileIsOwnerOnlyAndReadsFirstLine();
+    void setupFileReadsFirstLine();
+    void setupFileIsOwnerOnly_data();
+    void setupFileIsOwnerOnly();
     void failedWriteKeepsOldFile();
+    void failedSyncOrRenameKeepsOldFile_data();
+    void failedSyncOrRenameKeepsOldFile();
+    void unreadableFileIsLeftAlone_data();
+    void unreadableFileIsLeftAlone();
+    void firstStartInReadOnlyFolderRunsOnDefaults();
 };
 
 void TestSettingsFile::readsLines_data()
@@ -85,7 +81,11 @@ void TestSettingsFile::readsLines_data()
 
     QTest::newRow("CR LF") << QByteArray("A=1\r\nB=2\r\n") << QStringList{u"A=1"_qs, u"B=2"_qs};
     QTest::newRow("lone CR ends a line") << QByteArray("A=1\rB=2") << QStringList{u"A=1"_qs, u"B=2"_qs};
-    QTest::newRow("lone LF stays") << QByteArray("A=1\nB\r\n") << QStringList{u"A=1\nB"_qs};
+    QTest::newRow("lone LF ends a line") << QByteArray("A=1\nB=2\n") << QStringList{u"A=1"_qs, u"B=2"_qs};
+    QTest::newRow("LF line appended to a CR LF file")
+        << QByteArray("StringHeader1=Shop\r\nVoidPrefix=ABC\n") << QStringList{u"StringHeader1=Shop"_qs, u"VoidPrefix=ABC"_qs};
+    QTest::newRow("LF after CR LF is an empty line") << QByteArray("A=1\r\n\nB=2") << QStringList{u"A=1"_qs, u"B=2"_qs};
+    QTest::newRow("LF CR is two line ends") << QByteArray("A=1\n\rB=2") << QStringList{u"A=1"_qs, u"B=2"_qs};
     QTest::newRow("last line without end") << QByteArray("A=1\r\nB=2") << QStringList{u"A=1"_qs, u"B=2"_qs};
     QTest::newRow("second = cuts the value") << QByteArray("StringHeader1=A=B\r\n")
                                              << QStringList{u"StringHeader1=A"_qs};
@@ -134,11 +134,69 @@ void TestSettingsFile::writesValuesInFormat()
     QCOMPARE(settingsfile::serialize(table, true), expected);
 }
 
-void TestSettingsFile::decodesLegacyCodePage()
+void TestSettingsFile::lineEndsInValuesBecomeSpaces_data()
 {
-    QCOMPARE(settingsfile::decode("Caf\xc3\xa9 \xe2\x82\xac"), u"Café €"_qs);
-    QCOMPARE(settingsfile::decode("Caf\xe9 \x80"), u"Café €"_qs); // Windows-1252
-    QCOMPARE(settingsfile::decode("\xef\xbb\xbf" "A=1"), u"A=1"_qs);
+    QTest::addColumn<bool>("settingsWriter");
+    QTest::newRow("settings files") << true;
+    QTest::newRow("transaction record") << false;
+}
+
+// A value can no longer hold a line end, so the writers turn each into a space and the
+// file reads back with the same keys.
+void TestSettingsFile::lineEndsInValuesBecomeSpaces()
+{
+    QFETCH(bool, settingsWriter);
+    SettingsTable table;
+    table.set(u"StringHeader1"_qs, u"Corner\r\nShop"_qs);
+    table.set(u"SavedBillingName"_qs, u"A\nB\rC"_qs);
+    table.set(u"Last"_qs, u"x\n"_qs);
+    const QByteArray bytes = settingsfile::serialize(table, settingsWriter);
+    QCOMPARE(bytes, QByteArray("StringHeader1=Corner  Shop\r\nSavedBillingName=A B C\r\nLast=x \r\n"));
+
+    SettingsTable reread;
+    settingsfile::load(reread, bytes, settingsWriter ? ValueRule::UpToSecondEquals : ValueRule::RestOfLine);
+    QCOMPARE(reread.keys(), table.keys());
+    QCOMPARE(reread.text(u"SavedBillingName"_qs), u"A B C"_qs);
+}
+
+void TestSettingsFile::decodes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("UTF-8") << QByteArray("Caf\xc3\xa9 \xe2\x82\xac") << u"Café €"_qs;
+    QTest::newRow("Windows-1252") << QByteArray("Caf\xe9 \x80") << u"Café €"_qs;
+    QTest::newRow("mark, then UTF-8") << QByteArray("\xef\xbb\xbf" "IntCopiesToPrint=2") << u"IntCopiesToPrint=2"_qs;
+    QTest::newRow("mark, then Windows-1252")
+        << QByteArray("\xef\xbb\xbf" "IntCopiesToPrint=2\r\nStringHeader1=Caf\xe9") << u"IntCopiesToPrint=2\r\nStringHeader1=Café"_qs;
+    QTest::newRow("only the first mark is dropped") << QByteArray("\xef\xbb\xbf\xef\xbb\xbf" "A=1") << u"\uFEFFA=1"_qs;
+}
+
+void TestSettingsFile::decodes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(settingsfile::decode(bytes), text);
+}
+
+void TestSettingsFile::firstKeyWithByteOrderMarkSurvives()
+{
+    WorkingFolder folder;
+    SettingsState state;
+    SettingsFiles files;
+    files.loadAll(state);
+
+    SettingsTable table;
+    table.set(u"\uFEFFIntCopiesToPrint"_qs, u"2"_qs);
+    table.set(u"\uFEFFSecond"_qs, u"3"_qs);
+    QVERIFY(files.writeReceiptHeaderFooter(table).ok);
+    QVERIFY(files.writeSetup(u"\uFEFFPrompt=No"_qs).ok);
+    SettingsState reloaded;
+    QVERIFY(files.loadAll(reloaded).isEmpty());
+    QCOMPARE(reloaded.ReceiptHeaderFooter.keys(), table.keys());
+    QCOMPARE(reloaded.StringSetup, u"\uFEFFPrompt=No"_qs);
+
+    // An ordinary first key gets no mark.
+    QVERIFY(settingsfile::serialize(SettingsFiles::defaultEmailSettings(), true).startsWith("EmailSend="));
 }
 
 void TestSettingsFile::firstStartWritesDefaults()
@@ -176,21 +234,15 @@ void TestSettingsFile::reloadKeepsFileOrderBehindOtherKeys()
              (QStringList{u"OnlyInMemory=kept"_qs, u"EmailSend=True"_qs, u"EmailSubject=Receipt"_qs}));
 }
 
-void TestSettingsFile::setupFileIsOwnerOnlyAndReadsFirstLine()
+void TestSettingsFile::setupFileReadsFirstLine()
 {
     WorkingFolder folder;
     SettingsState state;
     SettingsFiles files;
-    files.loadAll(state);
-    struct stat created {};
-    QCOMPARE(::stat(QFile::encodeName(folder.filePath(kSetupFile)).constData(), &created), 0);
-    QCOMPARE(created.st_mode & 0777, 0600u);
-
     QVERIFY(files.writeSetup(u"Prompt=No;Key=a=b\nsecond"_qs).ok);
     QCOMPARE(folder.read(kSetupFile), QByteArray("Prompt=No;Key=a=b\nsecond\r\n"));
-    struct stat info {};
-    QCOMPARE(::stat(QFile::encodeName(folder.filePath(kSetupFile)).constData(), &info), 0);
-    QCOMPARE(info.st_mode & 0777, 0600u);
+    files.loadAll(state);
+    QCOMPARE(state.StringSetup, u"Prompt=No;Key=a=b"_qs);
 
     folder.write(kSetupFile, "first\rsecond\r\n");
     files.loadAll(state);
@@ -198,6 +250,50 @@ void TestSettingsFile::setupFileIsOwnerOnlyAndReadsFirstLine()
     folder.write(kSetupFile, QByteArray());
     files.loadAll(state);
     QCOMPARE(state.StringSetup, QString());
+}
+
+void TestSettingsFile::setupFileIsOwnerOnly_data()
+{
+    QTest::addColumn<int>("modeBefore"); // -1: no file yet
+    QTest::addColumn<bool>("ours");
+    QTest::addColumn<int>("modeAfterLoad");
+
+    QTest::newRow("created") << -1 << true << 0600;
+    QTest::newRow("copied from a backup") << 0644 << true << 0600;
+    QTest::newRow("group may write") << 0660 << true << 0600;
+    QTest::newRow("others may read") << 0604 << true << 0600;
+    QTest::newRow("read-only for its owner") << 0400 << true << 0400;
+    QTest::newRow("another user's") << 0644 << false << 0644;
+}
+
+// A Setup1.txt of ours becomes readable by its owner only at start-up, and every
+// rewrite writes it so.
+void TestSettingsFile::setupFileIsOwnerOnly()
+{
+    QFETCH(int, modeBefore);
+    QFETCH(bool, ours);
+    QFETCH(int, modeAfterLoad);
+    if (!ours && ::geteuid() != 0)
+        QSKIP("only root can give a file to another user");
+
+    WorkingFolder folder;
+    const QString path = folder.filePath(kSetupFile);
+    if (modeBefore >= 0) {
+        folder.write(kSetupFile, "Prompt=No\r\n");
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(modeBefore)), 0);
+        if (!ours)
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    }
+    SettingsState state;
+    SettingsFiles files;
+    QVERIFY(files.loadAll(state).isEmpty());
+    QCOMPARE(modeOf(path), unsigned(modeAfterLoad));
+    QCOMPARE(state.StringSetup, modeBefore >= 0 ? u"Prompt=No"_qs : QString());
+
+    if (!(modeAfterLoad & S_IWUSR))
+        return; // a file its owner made read-only is not replaced
+    QVERIFY(files.writeSetup(u"Prompt=Yes"_qs).ok);
+    QCOMPARE(modeOf(path), 0600u);
 }
 
 void TestSettingsFile::failedWriteKeepsOldFile()
@@ -209,12 +305,159 @@ void TestSettingsFile::failedWriteKeepsOldFile()
     const QByteArray before = folder.read(kReceiptHeaderFooterFile);
     state.ReceiptHeaderFooter.set(u"StringHeader1"_qs, u"Changed"_qs);
 
-    const QString error = writeIntoReadOnlyFolder(folder.path(), [&] {
-        return files.writeReceiptHeaderFooter(state.ReceiptHeaderFooter);
+    test::handToUnprivileged(folder.path());
+    ::chmod(QFile::encodeName(folder.path()).constData(), 0555);
+    const QString error = test::runUnprivileged([&] {
+        const WriteResult result = files.writeReceiptHeaderFooter(state.ReceiptHeaderFooter);
+        return result.ok ? QString() : result.error + u' ';
     });
+    ::chmod(QFile::encodeName(folder.path()).constData(), 0755);
     QVERIFY2(!error.isEmpty(), "the write into a read-only folder reported success");
     QCOMPARE(folder.read(kReceiptHeaderFooterFile), before);
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 4); // no temporary left behind
+    QCOMPARE(entryNames(folder).size(), 4); // no temporary left behind
+}
+
+void TestSettingsFile::failedSyncOrRenameKeepsOldFile_data()
+{
+    using Failing = FakeFileOperations::Failing;
+    QTest::addColumn<Failing>("failing");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("sync fails") << Failing::Sync << QStringList{u"sync"_qs} << u"Input/output error"_qs;
+    QTest::newRow("rename fails") << Failing::Rename << QStringList{u"sync"_qs, u"rename"_qs}
+                                  << u"No space left on device"_qs;
+    QTest::newRow("both succeed") << Failing::Nothing << QStringList{u"sync"_qs, u"rename"_qs} << QString();
+}
+
+// The new file is synced before it is renamed over the old one; when either step
+// fails the write says why, and the old file stays whole with nothing beside it.
+void TestSettingsFile::failedSyncOrRenameKeepsOldFile()
+{
+    QFETCH(FakeFileOperations::Failing, failing);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, reason);
+
+    WorkingFolder folder;
+    FakeFileOperations operations;
+    SettingsFiles files(QDir::current(), operations);
+    SettingsState state;
+    files.loadAll(state);
+    const QByteArray before = folder.read(kReceiptHeaderFooterFile);
+    state.ReceiptHeaderFooter.set(ReceiptKey::StringHeader1, u"Changed"_qs);
+
+    operations.steps.clear();
+    operations.failing = failing;
+    const WriteResult result = files.writeReceiptHeaderFooter(state.ReceiptHeaderFooter);
+    QCOMPARE(operations.steps, steps);
+    QCOMPARE(result.ok, reason.isEmpty());
+    QCOMPARE(result.error, reason);
+    QCOMPARE(folder.read(kReceiptHeaderFooterFile) == before, !reason.isEmpty());
+    QCOMPARE(entryNames(folder).size(), 4);
+}
+
+void TestSettingsFile::unreadableFileIsLeftAlone_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("access");
+    for (const QString &name : kAllFiles) {
+        for (const QString &access : {u"none"_qs, u"write only"_qs, u"folder in its place"_qs})
+            QTest::addRow("%s, %s", qPrintable(name), qPrintable(access)) << name << access;
+    }
+}
+
+// A file that is there but cannot be read is reported, its defaults stand in for it,
+// and it is not rewritten: neither at start-up nor at a reload. (A write-only file
+// could be replaced, so that case shows no rewrite is tried.)
+void TestSettingsFile::unreadableFileIsLeftAlone()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, access);
+    const bool folderInItsPlace = access == u"folder in its place";
+
+    SessionFixture fixture;
+    // Files with the clerk's own values, so that a load or a rewrite with defaults shows.
+    fixture.folder.write(kSetupFile, "Prompt=No\r\n");
+    fixture.folder.write(kLastReceiptFile, "SavedTransID=1001\r\n");
+    fixture.folder.write(kReceiptHeaderFooterFile, "DisplayCreditButtons=False\r\nStringHeader1=Corner Shop\r\n");
+    fixture.folder.write(kEmailSettingsFile, "EmailSend=True\r\n");
+    const QString path = fixture.folder.filePath(file);
+    if (folderInItsPlace) {
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkdir(path));
+    }
+    const QByteArray before = fixture.folder.read(file);
+    test::handToUnprivileged(fixture.folder.path());
+    if (access == u"none")
+        test::denyToUnprivileged(path);
+    else if (access == u"write only")
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0200), 0);
+
+    const QString findings = test::runUnprivileged([&] {
+        Findings f;
+        Session session(fixture.platform());
+        session.loadSettingsFiles();
+        session.loadSettingsFiles(); // the reload after a Setup save
+        const QStringList shown = fixture.messages.take();
+        const QString reason = folderInItsPlace ? u"a folder stands in its place"_qs : u"Permission denied"_qs;
+        f.expect(shown.size() == 2 && shown.at(0) == shown.at(1)
+                     && shown.at(0).startsWith(file + u" could not be read: "_qs + reason + u". "_qs),
+                 u"messages: "_qs + shown.join(u" | "_qs));
+
+        const bool settings = file == kReceiptHeaderFooterFile;
+        f.expect(session.ReceiptHeaderFooter.size() == (settings ? 27 : 2), u"receipt settings size"_qs);
+        f.expect(session.ReceiptHeaderFooter.flag(ReceiptKey::DisplayCreditButtons) == settings,
+                 u"DisplayCreditButtons"_qs);
+        f.expect(session.ReceiptHeaderFooter.text(ReceiptKey::StringHeader1)
+                     == (settings ? u"Header1"_qs : u"Corner Shop"_qs),
+                 u"StringHeader1"_qs);
+        const bool email = file == kEmailSettingsFile;
+        f.expect(session.EmailSettings.size() == (email ? 4 : 1), u"e-mail settings size"_qs);
+        f.expect(session.EmailSettings.flag(EmailKey::EmailSend) == !email, u"EmailSend"_qs);
+        f.expect(session.LastReceipt.size() == (file == kLastReceiptFile ? 0 : 1), u"record size"_qs);
+        f.expect(session.StringSetup == (file == kSetupFile ? QString() : u"Prompt=No"_qs), u"setup text"_qs);
+        return f.text();
+    });
+    QVERIFY2(findings.isEmpty(), qPrintable(findings));
+
+    if (folderInItsPlace) {
+        QVERIFY(QFileInfo(path).isDir());
+    } else {
+        QCOMPARE(modeOf(path), access == u"write only" ? 0200u : ::geteuid() == 0 ? 0600u : 0u);
+        test::restoreAccess(path);
+        QCOMPARE(fixture.folder.read(file), before);
+    }
+    QCOMPARE(entryNames(fixture.folder).size(), 4);
+}
+
+// Nothing can be created, yet the program runs on the defaults from memory.
+void TestSettingsFile::firstStartInReadOnlyFolderRunsOnDefaults()
+{
+    SessionFixture fixture;
+    test::handToUnprivileged(fixture.folder.path());
+    ::chmod(QFile::encodeName(fixture.folder.path()).constData(), 0555);
+    const QString findings = test::runUnprivileged([&] {
+        Findings f;
+        Session session(fixture.platform());
+        session.loadSettingsFiles();
+        const QStringList shown = fixture.messages.take();
+        f.expect(shown.size() == 4, u"messages: "_qs + shown.join(u" | "_qs));
+        for (qsizetype i = 0; i < shown.size() && i < kAllFiles.size(); ++i)
+            f.expect(shown.at(i).startsWith(kAllFiles.at(i) + u" could not be created: "_qs), shown.at(i));
+
+        MainLayout layout;
+        layout.recordDesignPositions();
+        layout.beginLayout();
+        layout.finishLayout(session.ReceiptHeaderFooter);
+        f.expect(layout.control(u"Command_CreditSale"_qs).visible, u"Credit Sale is hidden"_qs);
+
+        session.PrintReceipt();
+        f.expect(fixture.printer.jobs.size() == 1, u"receipt jobs: "_qs + QString::number(fixture.printer.jobs.size()));
+        f.expect(fixture.messages.take().isEmpty(), u"printing said something"_qs);
+        return f.text();
+    });
+    ::chmod(QFile::encodeName(fixture.folder.path()).constData(), 0755);
+    QVERIFY2(findings.isEmpty(), qPrintable(findings));
+    QVERIFY(entryNames(fixture.folder).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFile)

@@ -1,12 +1,18 @@
 #include "app/session.h"
 #include "tests/support/sessionfixture.h"
+#include "tests/support/unprivileged.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace vtl;
+using vtl::test::FakeFileOperations;
 using vtl::test::SessionFixture;
+
+Q_DECLARE_METATYPE(vtl::test::FakeFileOperations::Failing)
 
 namespace {
 
@@ -49,7 +55,9 @@ private slots:
     void freshRecordOrderAndFile();
     void keepsPlacesOfLoadedKeys();
     void dateUsesRegionalFormatsWithSeconds();
+    void failedRewriteIsReported_data();
     void failedRewriteIsReported();
+    void unreadableRecordIsReplacedByNextTransaction();
 };
 
 void TestTransactionRecord::formats_data()
@@ -129,17 +137,69 @@ void TestTransactionRecord::dateUsesRegionalFormatsWithSeconds()
     QVERIFY2(!date.contains(u"UTC") && !date.contains(u"GMT"), qPrintable(date));
 }
 
+void TestTransactionRecord::failedRewriteIsReported_data()
+{
+    using Failing = FakeFileOperations::Failing;
+    QTest::addColumn<bool>("folderInItsPlace");
+    QTest::addColumn<Failing>("failing");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("folder in its place") << true << Failing::Nothing << QString();
+    QTest::newRow("sync fails") << false << Failing::Sync << u"Input/output error"_qs;
+    QTest::newRow("rename fails") << false << Failing::Rename << u"No space left on device"_qs;
+}
+
 void TestTransactionRecord::failedRewriteIsReported()
 {
+    QFETCH(bool, folderInItsPlace);
+    QFETCH(FakeFileOperations::Failing, failing);
+    QFETCH(QString, reason);
+
     Recorder r;
-    QVERIFY(QDir(r.folder.path()).mkdir(kLastReceiptFile)); // a folder in the file's place
+    if (folderInItsPlace)
+        QVERIFY(QDir(r.folder.path()).mkdir(kLastReceiptFile));
+    else
+        r.record(1, u"1111"_qs);
+    const QByteArray before = r.folder.read(kLastReceiptFile);
+    r.fileOperations.failing = failing;
     r.record(12.5, u"4242"_qs);
+
     const QStringList shown = r.messages.take();
     QCOMPARE(shown.size(), 1);
-    QVERIFY2(shown.first().startsWith(u"LastReceipt.txt could not be saved: "_qs), qPrintable(shown.first()));
-    QVERIFY(QFileInfo(r.folder.filePath(kLastReceiptFile)).isDir());
+    QVERIFY2(shown.first().startsWith(u"LastReceipt.txt could not be saved: "_qs + reason), qPrintable(shown.first()));
+    QVERIFY(shown.first().endsWith(u"The previous file is kept."_qs));
+    if (folderInItsPlace)
+        QVERIFY(QFileInfo(r.folder.filePath(kLastReceiptFile)).isDir());
+    else
+        QCOMPARE(r.folder.read(kLastReceiptFile), before);
+    QCOMPARE(QDir(r.folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
     // The record itself is kept, so the receipt can still be printed.
     QCOMPARE(r.session.LastReceipt.text(u"SavedMaskedAccount"_qs), u"4242"_qs);
+}
+
+// The record file holds only the transaction before, which the next one replaces in
+// any case; so a record that cannot be read (here: write-only) does not stop the next
+// transaction being kept for a reprint after a restart.
+void TestTransactionRecord::unreadableRecordIsReplacedByNextTransaction()
+{
+    Recorder r;
+    r.folder.write(kLastReceiptFile, "SavedTransID=999\r\n");
+    test::handToUnprivileged(r.folder.path());
+    QCOMPARE(::chmod(QFile::encodeName(r.folder.filePath(kLastReceiptFile)).constData(), 0200), 0);
+    const QString findings = test::runUnprivileged([&] {
+        test::Findings f;
+        r.session.loadSettingsFiles();
+        const QStringList shown = r.messages.take();
+        f.expect(shown.size() == 1 && shown.first().startsWith(u"LastReceipt.txt could not be read: "_qs),
+                 u"start-up: "_qs + shown.join(u" | "_qs));
+        r.record(12.5, u"4242"_qs);
+        f.expect(r.messages.take().isEmpty(), u"the record was not saved"_qs);
+        Session restarted(r.platform());
+        restarted.loadSettingsFiles();
+        f.expect(r.messages.take().isEmpty(), u"the restart still cannot read the record"_qs);
+        f.expect(restarted.LastReceipt.text(u"SavedMaskedAccount"_qs) == u"4242"_qs, u"the record after a restart"_qs);
+        return f.text();
+    });
+    QVERIFY2(findings.isEmpty(), qPrintable(findings));
 }
 
 QTEST_MAIN(TestTransactionRecord)

@@ -1,6 +1,7 @@
 #include "app/session.h"
 #include "payment/amountcheck.h"
 #include "payment/transactioncommands.h"
+#include "tests/support/moneycases.h"
 #include "tests/support/sessionfixture.h"
 
 #include <QTest>
@@ -50,10 +51,14 @@ class TestTransactions : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void operationsAndSuccessRules_data();
     void operationsAndSuccessRules();
-    void amountChecks_data();
-    void amountChecks();
+    void amountChecksPerCommand_data();
+    void amountChecksPerCommand();
+    void amountEdges_data();
+    void amountEdges();
     void primesComponentWithEntryFields();
     void authorisationIsVoidedAfterwards();
     void approvedSaleIsNotVoided();
@@ -62,6 +67,16 @@ private slots:
     void voidByIdentifier();
     void closeBatchRecordsNothing();
 };
+
+void TestTransactions::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void TestTransactions::cleanupTestCase()
+{
+    QLocale::setDefault(QLocale::system());
+}
 
 void TestTransactions::operationsAndSuccessRules_data()
 {
@@ -113,23 +128,23 @@ void TestTransactions::operationsAndSuccessRules()
     QVERIFY(counter.messages.messages.isEmpty()); // a decline is silent
 }
 
-void TestTransactions::amountChecks_data()
+void TestTransactions::amountChecksPerCommand_data()
 {
     QTest::addColumn<TransactionCommand>("command");
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("message");
 
     using C = TransactionCommand;
-    QTest::newRow("letters") << C::CreditSale << u"abc"_qs << kOnlyNumbersMessage;
+    // Every button but Gift Balance refuses an amount below a cent; all refuse letters.
+    for (const C command : {C::CreditSale, C::CreditReturn, C::DebitSale, C::DebitReturn, C::ACHSale, C::ACHReturn,
+                            C::GiftRedeem, C::GiftAddValue}) {
+        QTest::addRow("zero, command %d", int(command)) << command << u"0"_qs << kAmountTooSmallMessage;
+    }
     QTest::newRow("letters, balance") << C::GiftBalance << u"abc"_qs << kOnlyNumbersMessage;
-    QTest::newRow("zero") << C::DebitSale << u"0"_qs << kAmountTooSmallMessage;
-    QTest::newRow("below a cent") << C::GiftRedeem << u"0.009"_qs << kAmountTooSmallMessage;
-    QTest::newRow("negative") << C::ACHReturn << u"-1"_qs << kAmountTooSmallMessage;
     QTest::newRow("zero, balance runs") << C::GiftBalance << u"0"_qs << QString();
-    QTest::newRow("negative, balance runs") << C::GiftBalance << u"-1"_qs << QString();
 }
 
-void TestTransactions::amountChecks()
+void TestTransactions::amountChecksPerCommand()
 {
     QFETCH(TransactionCommand, command);
     QFETCH(QString, amount);
@@ -146,6 +161,37 @@ void TestTransactions::amountChecks()
         // The component was still primed.
         QVERIFY(counter.component->calls.contains(u"PrepareTransaction"_qs));
     }
+}
+
+void TestTransactions::amountEdges_data()
+{
+    test::addMoneyEdgeCases();
+}
+
+// The amount the component is given is the amount the record keeps: the same cents.
+void TestTransactions::amountEdges()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, requirePositive);
+    QFETCH(QString, message);
+    QFETCH(double, amount);
+    QFETCH(QString, recorded);
+
+    Counter counter;
+    const TransactionCommand command = requirePositive ? TransactionCommand::CreditSale : TransactionCommand::GiftBalance;
+    const QString operation = requirePositive ? u"RunCreditSale"_qs : u"RunGiftBalance"_qs;
+    counter.component->outcomes.insert(operation, {true, approved(u"CreditSale"_qs), std::nullopt, {}});
+    counter.run(command, typed);
+
+    if (!message.isEmpty()) {
+        QCOMPARE(counter.messages.take(), QStringList{message});
+        QVERIFY(counter.component->operations().isEmpty());
+        return;
+    }
+    QVERIFY(counter.messages.messages.isEmpty());
+    QCOMPARE(counter.component->operations(), QStringList{operation});
+    QCOMPARE(counter.component->requestsSeen.last().Amount, amount);
+    QCOMPARE(counter.session.LastReceipt.text(u"SavedAmountTotal"_qs), recorded);
 }
 
 void TestTransactions::primesComponentWithEntryFields()
@@ -239,7 +285,7 @@ void TestTransactions::voidByIdentifier()
     QCOMPARE(counter.recorded(), voided);
     QCOMPARE(counter.printer.jobs.size(), voided ? 1 : 0);
     if (voided)
-        QCOMPARE(counter.session.LastReceipt.text(u"SavedAmountTotal"_qs), QLocale::system().toString(0.0, 'f', 2));
+        QCOMPARE(counter.session.LastReceipt.text(u"SavedAmountTotal"_qs), u"0.00"_qs);
 }
 
 void TestTransactions::closeBatchRecordsNothing()

@@ -1,8 +1,9 @@
-# Installs the Debian packages the build (and, with "test", the tests) need, skipping
-# those already present. Sourced by scripts/run, scripts/test and scripts/fuzz.
+# Installs the Debian packages the build needs, and those of the groups named
+# ("test", "package", "fuzz"), skipping those already present. Sourced by the scripts.
 
-vtl_build_packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libcups2-dev)
-vtl_test_packages=(cups cups-daemon cups-client xvfb xauth)
+vtl_build_packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libcups2-dev libxcb1-dev)
+vtl_test_packages=(cups cups-daemon cups-client xvfb xauth desktop-file-utils appstream xdotool python3-aiosmtpd msmtp)
+vtl_package_packages=(dpkg-dev file)
 vtl_fuzz_packages=(clang libclang-rt-dev)
 
 vtl_install_packages() {
@@ -11,6 +12,7 @@ vtl_install_packages() {
     for group in "$@"; do
         case "$group" in
             test) wanted+=("${vtl_test_packages[@]}") ;;
+            package) wanted+=("${vtl_package_packages[@]}") ;;
             fuzz) wanted+=("${vtl_fuzz_packages[@]}") ;;
         esac
     done

@@ -2,9 +2,11 @@
 
 #include "platform/clock.h"
 #include "platform/printerservice.h"
+#include "settings/fileoperations.h"
 
 #include <QDateTime>
 #include <QList>
+#include <QStringList>
 
 namespace vtl::test {
 
@@ -53,6 +55,31 @@ public:
     QDateTime now{QDate(2026, 3, 7), QTime(14, 5, 9)};
     QDate currentDate() override { return now.date(); }
     QTime currentTime() override { return now.time(); }
+};
+
+// The file system's sync and rename, either of which the test can make fail; the
+// steps taken are listed in order.
+class FakeFileOperations final : public FileOperations
+{
+public:
+    enum class Failing { Nothing, Sync, Rename };
+    Failing failing = Failing::Nothing;
+    QStringList steps;
+
+    Status sync(QSaveFile &file) override
+    {
+        steps.append(QStringLiteral("sync"));
+        if (failing == Failing::Sync)
+            return Failure{QStringLiteral("Input/output error")};
+        return FileOperations::sync(file);
+    }
+    Status commit(QSaveFile &file) override
+    {
+        steps.append(QStringLiteral("rename"));
+        if (failing == Failing::Rename)
+            return Failure{QStringLiteral("No space left on device")};
+        return FileOperations::commit(file);
+    }
 };
 
 } // namespace vtl::test

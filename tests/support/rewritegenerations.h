@@ -61,7 +61,7 @@ inline QList<simulator::JournalEntry> journalEntries(qint64 g)
 // an empty text when all were written, else the first error.
 inline QString writeGeneration(const QDir &folder, qint64 g)
 {
-    const SettingsFiles files(folder);
+    SettingsFiles files(folder);
     for (const WriteResult &result : {files.writeSetup(setupText(g)), files.writeLastReceipt(lastReceipt(g)),
                                       files.writeReceiptHeaderFooter(receiptHeaderFooter(g)),
                                       files.writeEmailSettings(emailSettings(g))}) {

@@ -2,6 +2,7 @@
 
 #include "app/session.h"
 #include "tests/support/fakecomponent.h"
+#include "tests/support/fakemail.h"
 #include "tests/support/fakeplatform.h"
 #include "tests/support/testsupport.h"
 
@@ -15,6 +16,8 @@ struct SessionFixture
     MessageRecorder messages;
     FakePrinter printer;
     FakeClock clock;
+    FakeMail mail;
+    FakeFileOperations fileOperations;
     FakeComponent *component = nullptr; // owned by the session once created
     bool componentMissing = false;
 
@@ -33,6 +36,8 @@ struct SessionFixture
             },
             &printer,
             &clock,
+            &mail,
+            &fileOperations,
         };
     }
 };

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace vtl {
+
+// What the program was asked to do on its command line.
+struct StartOptions
+{
+    enum class Action { Run, Help, Version, Error };
+    Action action = Action::Run;
+    // The folder the four files and the simulator's journal are kept in; empty keeps
+    // them in the working folder the program was started in.
+    QString folder;
+    // The per-user data folder: created readable by its owner only.
+    bool privateFolder = false;
+    // With Error: the one message to show.
+    QString error;
+};
+
+// Reads the arguments (the program's path first, as in argv). Needs no display.
+StartOptions parseCommandLine(const QStringList &arguments);
+
+// The --help text; the usage line names the running program when a
+// QCoreApplication exists.
+QString helpText();
+
+// "Vantrel Client 2 " and the version text.
+QString versionText();
+
+// Creates `folder` where it is missing (its last part mode 0700 when
+// `privateFolder`; an existing folder keeps its mode) and makes it the working
+// folder. Returns an empty text, or the one message saying why it cannot be used.
+QString enterFolder(const QString &folder, bool privateFolder);
+
+} // namespace vtl

@@ -1,0 +1,31 @@
+#include "settings/fileoperations.h"
+
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace vtl {
+
+Status FileOperations::sync(QSaveFile &file)
+{
+    if (::fsync(file.handle()) != 0)
+        return Failure{QString::fromLocal8Bit(std::strerror(errno)), errno};
+    return {};
+}
+
+Status FileOperations::commit(QSaveFile &file)
+{
+    if (!file.commit())
+        return Failure{file.errorString()};
+    return {};
+}
+
+FileOperations &systemFileOperations()
+{
+    static FileOperations system;
+    return system;
+}
+
+} // namespace vtl

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/result.h"
+
+class QSaveFile;
+
+namespace vtl {
+
+// The two last steps of an atomic rewrite, where the file system can still refuse:
+// syncing the written bytes to the disk and renaming the new file over the old one.
+// Tests put failing ones in their place.
+class FileOperations
+{
+public:
+    virtual ~FileOperations() = default;
+
+    // Returns once the bytes written to `file` are on the disk.
+    virtual Status sync(QSaveFile &file);
+    // Renames the finished temporary file over the old one.
+    virtual Status commit(QSaveFile &file);
+};
+
+// The real file system.
+FileOperations &systemFileOperations();
+
+} // namespace vtl
