@@ -12,10 +12,15 @@ namespace {
 
 const QList<QLocale> &locales()
 {
+    // Separators of one and of several characters, and digits other than 0-9.
     static const QList<QLocale> all{QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
                                     QLocale(QLocale::German, QLocale::Germany),
                                     QLocale(QLocale::French, QLocale::France),
-                                    QLocale(QLocale::German, QLocale::Switzerland)};
+                                    QLocale(QLocale::German, QLocale::Switzerland),
+                                    QLocale(QLocale::English, QLocale::India),
+                                    QLocale(QLocale::Arabic, QLocale::Egypt),
+                                    QLocale(QLocale::Persian, QLocale::Iran),
+                                    QLocale(QLocale::Bangla, QLocale::Bangladesh)};
     return all;
 }
 
@@ -54,6 +59,17 @@ QString checkAmount(QByteArrayView input)
         const std::optional<double> back = parseAmount(twoDecimals, locale);
         if (!back || !near(*back, *value, 0.005))
             return failure(locale, text, QStringLiteral("was written as \"%1\", which did not read back").arg(twoDecimals));
+
+        // The amount a transaction charges: whole cents, at most half a cent away from
+        // the typed number, and read back unchanged from its two-decimal text.
+        const std::optional<double> charged = parseAmountInCents(text, locale);
+        if (!charged)
+            return failure(locale, text, QStringLiteral("was read as a number but not in cents"));
+        if (!near(*charged, *value, 0.005) || std::fabs(*charged * 100 - std::round(*charged * 100)) > 1e-6 * std::fabs(*charged * 100))
+            return failure(locale, text, QStringLiteral("was charged as %1").arg(*charged, 0, 'g', 17));
+        const QString chargedText = formatTwoDecimals(*charged, locale);
+        if (parseAmountInCents(chargedText, locale) != charged)
+            return failure(locale, text, QStringLiteral("was charged as \"%1\", which did not read back").arg(chargedText));
 
         roundToInt16(*value);
     }

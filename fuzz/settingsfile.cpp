@@ -78,7 +78,7 @@ QString checkSetupFile(const QByteArray &bytes)
 {
     const QStringList lines = settingsfile::splitLines(settingsfile::decode(bytes));
     const QString setup = lines.isEmpty() ? QString() : lines.first();
-    const QByteArray written = (setup + QStringLiteral("\r\n")).toUtf8();
+    const QByteArray written = settingsfile::encode(setup + QStringLiteral("\r\n"));
     const QStringList reread = settingsfile::splitLines(settingsfile::decode(written));
     const QString again = reread.isEmpty() ? QString() : reread.first();
     if (again != setup)

@@ -80,6 +80,18 @@ void TestBadInput::startUp_data()
                                             << none << 1;
     QTest::newRow("invalid UTF-8") << kAllFiles << settings("StringHeader1=Caf\xe9 \xff\xfe\xc3\r\n") << false
                                    << none << true << none << 1;
+    QTest::newRow("LF line ends") << rhf << raw("DisplayCreditButtons=True\nIntCopiesToPrint=1\nStringHeader1=a\n")
+                                  << false << none << true << none << 1;
+    QTest::newRow("mixed line ends")
+        << rhf << raw("StringHeader1=a\rDisplayCreditButtons=True\nIntCopiesToPrint=1\r\n\n\rStringFooter1=b") << false
+        << none << true << none << 1;
+    QTest::newRow("byte order mark, then Windows-1252")
+        << kAllFiles << "\xef\xbb\xbf" + settings("StringHeader1=Caf\xe9\r\n") << false << none << true << none << 1;
+    const QString unreadable = QStringLiteral(" could not be read: a folder stands in its place");
+    QStringList folders;
+    for (const QString &name : kAllFiles)
+        folders.append(name + unreadable);
+    QTest::newRow("a folder in each file's place") << kAllFiles << QByteArray() << true << folders << true << none << 1;
     QTest::newRow("empty files") << kAllFiles << QByteArray() << false << none << false << none << 0;
     QTest::newRow("huge copies") << rhf << raw("DisplayCreditButtons=True\r\nIntCopiesToPrint=99999999999\r\n")
                                  << false << none << true << count << 0;

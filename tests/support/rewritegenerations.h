@@ -96,7 +96,7 @@ inline std::optional<qint64> setupGeneration(const QByteArray &bytes)
     const QString line = settingsfile::decode(bytes).section(u';', 0, 0);
     bool ok = false;
     const qint64 g = line.section(u'=', 1).toLongLong(&ok);
-    if (!ok || (setupText(g) + QStringLiteral("\r\n")).toUtf8() != bytes)
+    if (!ok || settingsfile::encode(setupText(g) + QStringLiteral("\r\n")) != bytes)
         return std::nullopt;
     return g;
 }
