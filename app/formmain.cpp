@@ -3,8 +3,10 @@
 #include "settings/receiptkeys.h"
 
 #include "app/entryfield.h"
+#include "dialogs/formsetup.h"
 #include "payment/formvoid.h"
 #include "platform/fonts.h"
+#include "platform/labelfit.h"
 #include "platform/messagebox.h"
 #include "settings/numberformat.h"
 
@@ -38,6 +40,7 @@ Form_Main::Form_Main(Platform platform, QWidget *parent)
     buildControls();
     connectKeyboardFlow();
     applyLayout();
+    applyWindowSize(true, true);
 }
 
 Form_Main::~Form_Main() = default;
@@ -50,6 +53,7 @@ void Form_Main::buildControls()
 
     Combo_MerchantAccountDropdown = named(new QComboBox(client), "Combo_MerchantAccountDropdown");
     Combo_MerchantAccountDropdown->setEditable(true);
+    Combo_MerchantAccountDropdown->setInsertPolicy(QComboBox::NoInsert); // the list is never filled
     Combo_MerchantAccountDropdown->setEditText(QStringLiteral("Combo1"));
     Combo_MerchantAccountDropdown->setFont(sansFont(18));
 
@@ -168,6 +172,7 @@ void Form_Main::LoadAndConfigureForm_Main()
     m_session.loadSettingsFiles();
     m_layout.finishLayout(m_session.ReceiptHeaderFooter);
     applyLayout();
+    applyWindowSize(true, true);
     SetupForAuthOnly();
 }
 
@@ -213,6 +218,17 @@ void Form_Main::EmailReceipt()
     m_session.EmailReceipt();
 }
 
+QString Form_Main::ShowSetup(const QString &setupText, QWidget *parent)
+{
+    return m_session.component().ShowSetup(setupText, parent);
+}
+
+void Form_Main::setHeightsToMove(qint16 heightToMoveUp, qint16 heightToMoveDown)
+{
+    m_layout.HeightToMoveUp = heightToMoveUp;
+    m_layout.HeightToMoveDown = heightToMoveDown;
+}
+
 void Form_Main::CloseBatch()
 {
     if (refuseAfterFailedStart())
@@ -242,7 +258,8 @@ void Form_Main::Setup_Click()
 {
     if (refuseAfterFailedStart())
         return;
-    // The Setup window comes with the settings windows.
+    Form_Setup window(*this, this);
+    window.exec();
     Text_Amount->setFocus();
 }
 
@@ -250,8 +267,10 @@ void Form_Main::Return_Click()
 {
     if (!m_startupError.isEmpty())
         return; // nothing was laid out; the window stays as designed
-    m_layout.toggleReturnButtons(m_session.ReceiptHeaderFooter);
+    const bool heightSet = m_layout.toggleReturnButtons(m_session.ReceiptHeaderFooter);
     applyLayout();
+    if (heightSet)
+        applyWindowSize(false, true);
 }
 
 void Form_Main::ReprintReceipt_Click()
@@ -279,32 +298,52 @@ void Form_Main::applyLayout()
         placeInTwips(widget, control.rect);
         widget->setVisible(control.visible);
     }
-    applyWindowSize();
+    fitLabelsToCaptions(centralWidget());
 }
 
-void Form_Main::applyWindowSize()
+QMargins Form_Main::frameMargins() const
+{
+    // None before the first show or without a window manager.
+    if (!isVisible())
+        return {};
+    const QRect inner = geometry();
+    const QRect outer = frameGeometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+void Form_Main::applyWindowSize(bool setWidth, bool setHeight)
 {
     // The rules give outer sizes; the widget's own size is the outer size less the
-    // frame the window system reports (none before the first show or without a
-    // window manager). The menu bar lies inside the widget.
-    const QMargins frame = isVisible() ? QMargins(geometry().left() - frameGeometry().left(),
-                                                  geometry().top() - frameGeometry().top(),
-                                                  frameGeometry().right() - geometry().right(),
-                                                  frameGeometry().bottom() - geometry().bottom())
-                                       : QMargins();
-    m_appliedFrame = frame;
-    const int menuHeight = menuBar()->sizeHint().height();
-    const int width = m_layout.outerWidth ? twipsToPixels(*m_layout.outerWidth, logicalDpiX()) - frame.left() - frame.right()
-                                          : twipsToPixels(MainLayout::kDesignClientWidth, logicalDpiX());
-    const int height = m_layout.outerHeight ? twipsToPixels(*m_layout.outerHeight, logicalDpiY()) - frame.top() - frame.bottom()
-                                            : twipsToPixels(MainLayout::kDesignClientHeight, logicalDpiY()) + menuHeight;
-    resize(width, height);
+    // frame the window system reports. The menu bar lies inside the widget. Before the
+    // rules ran, the window has its design client area below the menu bar.
+    const QMargins frame = frameMargins();
+    QSize size = this->size();
+    if (setWidth)
+        size.setWidth(m_layout.outerWidth
+                          ? twipsToPixels(*m_layout.outerWidth, logicalDpiX()) - frame.left() - frame.right()
+                          : twipsToPixels(MainLayout::kDesignClientWidth, logicalDpiX()));
+    if (setHeight)
+        size.setHeight(m_layout.outerHeight
+                           ? twipsToPixels(*m_layout.outerHeight, logicalDpiY()) - frame.top() - frame.bottom()
+                           : twipsToPixels(MainLayout::kDesignClientHeight, logicalDpiY())
+                                 + menuBar()->sizeHint().height());
+    resize(size);
+    m_sized = {frame, size, setWidth, setHeight};
+}
+
+void Form_Main::followFrame()
+{
+    // The window system framed the window after the last sizing: size it again for
+    // the frame, unless the clerk has resized it since.
+    if (isVisible() && frameMargins() != m_sized.frame && size() == m_sized.size)
+        applyWindowSize(m_sized.width, m_sized.height);
 }
 
 void Form_Main::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    applyWindowSize();
+    followFrame();
 }
 
 void Form_Main::closeEvent(QCloseEvent *event)
@@ -317,10 +356,7 @@ void Form_Main::closeEvent(QCloseEvent *event)
 void Form_Main::moveEvent(QMoveEvent *event)
 {
     QMainWindow::moveEvent(event);
-    const QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
-                         frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
-    if (frame != m_appliedFrame)
-        applyWindowSize(); // the window manager has framed the window since the last sizing
+    followFrame();
 }
 
 } // namespace vtl

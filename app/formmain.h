@@ -2,10 +2,12 @@
 
 #include "app/mainlayout.h"
 #include "app/session.h"
+#include "dialogs/setuphost.h"
 #include "payment/transactioncommands.h"
 
 #include <QMainWindow>
 #include <QMargins>
+#include <QSize>
 
 class QComboBox;
 class QLabel;
@@ -15,7 +17,7 @@ class QPushButton;
 namespace vtl {
 
 // The counter's main window: the entry fields, the transaction buttons and the menu.
-class Form_Main : public QMainWindow
+class Form_Main : public QMainWindow, public SetupHost
 {
     Q_OBJECT
 public:
@@ -34,11 +36,26 @@ public:
     // The Setup window's Close Batch.
     void CloseBatch();
 
+    // What the settings windows use besides the procedures above.
+    SettingsTable &receiptSettings() override { return m_session.ReceiptHeaderFooter; }
+    SettingsTable &emailSettings() override { return m_session.EmailSettings; }
+    QString &setupText() override { return m_session.StringSetup; }
+    QString ShowSetup(const QString &setupText, QWidget *parent) override;
+    QStringList installedPrinters() override { return m_session.installedPrinters(); }
+    void setHeightsToMove(qint16 heightToMoveUp, qint16 heightToMoveDown) override;
+    Status writeSetupFile(const QString &setupText) override { return m_session.writeSetupFile(setupText); }
+    Status writeReceiptHeaderFooter(const SettingsTable &table) override
+    {
+        return m_session.writeReceiptHeaderFooter(table);
+    }
+    Status writeEmailSettings(const SettingsTable &table) override { return m_session.writeEmailSettings(table); }
+
     Session &session() { return m_session; }
     MainLayout &layoutModel() { return m_layout; }
     // Empty unless the start-up failed; then the message every action repeats.
     const QString &startupError() const { return m_startupError; }
-    // Makes the widgets and the window size follow the layout model.
+    // Places and shows the controls as the layout model says, labels widened to their
+    // captions. The window's size is left alone.
     void applyLayout();
 
     QComboBox *Combo_MerchantAccountDropdown = nullptr;
@@ -78,7 +95,12 @@ private:
     void runCommand(TransactionCommand command);
     bool refuseAfterFailedStart();
     void syncFields();
-    void applyWindowSize();
+    // Gives the window the outer width and/or height of the layout model. Only the
+    // steps of the rules that set a size call it, so a size the clerk gave the window
+    // lasts until a rule sets that size again.
+    void applyWindowSize(bool setWidth, bool setHeight);
+    QMargins frameMargins() const;
+    void followFrame();
 
     void Setup_Click();
     void Return_Click();
@@ -88,7 +110,14 @@ private:
     Session m_session;
     MainLayout m_layout;
     QString m_startupError;
-    QMargins m_appliedFrame;
+    // The last sizing: the frame it allowed for, the size it gave and what it set.
+    struct Sizing
+    {
+        QMargins frame;
+        QSize size;
+        bool width = false;
+        bool height = false;
+    } m_sized;
 };
 
 } // namespace vtl

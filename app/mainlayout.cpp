@@ -139,8 +139,9 @@ void MainLayout::finishLayout(SettingsTable &settings)
     }
 }
 
-void MainLayout::toggleReturnButtons(SettingsTable &settings)
+bool MainLayout::toggleReturnButtons(SettingsTable &settings)
 {
+    bool heightSet = false;
     if (SettingsValue(ReturnButtonsHidden).toFlag()) {
         if (settings.flag(ReceiptKey::DisplayCreditButtons))
             control(QStringLiteral("Command_CreditReturn")).visible = true;
@@ -149,12 +150,15 @@ void MainLayout::toggleReturnButtons(SettingsTable &settings)
         if (settings.flag(ReceiptKey::DisplayACHButtons)) {
             control(QStringLiteral("Command_ACHReturn")).visible = true;
             outerHeight = 6500;
+            heightSet = true;
         }
         ReturnButtonsHidden = QStringLiteral("False");
     } else {
         HideReturnButtons();
         outerHeight = 5000;
+        heightSet = true;
     }
+    return heightSet;
 }
 
 } // namespace vtl

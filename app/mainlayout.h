@@ -52,8 +52,8 @@ public:
     // The re-layout after loading: buttons, fields and the merchant list from the
     // settings; the move of the merchant list's space is consumed.
     void finishLayout(SettingsTable &settings);
-    // The Return menu.
-    void toggleReturnButtons(SettingsTable &settings);
+    // The Return menu. True when it set the window height.
+    bool toggleReturnButtons(SettingsTable &settings);
 
 private:
     QHash<QString, Control> m_controls;

@@ -60,21 +60,62 @@ void Session::loadSettingsFiles()
         message(loadMessage(error));
 }
 
+namespace {
+
+Status written(const QString &fileName, const WriteResult &result)
+{
+    if (result.ok)
+        return {};
+    return Failure{QStringLiteral("%1 could not be saved: %2. The previous file is kept.").arg(fileName, result.error)};
+}
+
+} // namespace
+
 bool Session::reportWrite(const QString &fileName, const WriteResult &result)
 {
-    if (!result.ok)
-        message(QStringLiteral("%1 could not be saved: %2. The previous file is kept.").arg(fileName, result.error));
-    return result.ok;
+    const Status status = written(fileName, result);
+    if (!status)
+        message(status.error());
+    return status.ok();
+}
+
+Status Session::writeSetupFile(const QString &setupText)
+{
+    return written(kSetupFile, m_files.writeSetup(setupText));
+}
+
+Status Session::writeReceiptHeaderFooter(const SettingsTable &table)
+{
+    return written(kReceiptHeaderFooterFile, m_files.writeReceiptHeaderFooter(table));
+}
+
+Status Session::writeEmailSettings(const SettingsTable &table)
+{
+    return written(kEmailSettingsFile, m_files.writeEmailSettings(table));
 }
 
 void Session::SetTransFields()
 {
     PaymentComponent &c = component();
     c.LoadSetup(StringSetup);
+    showSetupNotes(c.ErrorDescription());
     c.PrepareTransaction();
     c.Request().Cashier = fields.Cashier;
     c.Request().ReceiptNumber = fields.ReceiptNo;
     c.Customer().CustomerNumber = fields.VantrelCustomerNo;
+}
+
+// What the component says about the setup text is shown once for each text, not
+// before every transaction; the transaction goes on.
+void Session::showSetupNotes(const QString &notes)
+{
+    if (notes.isEmpty())
+        return;
+    const QString shown = StringSetup + QChar(0) + notes;
+    if (m_setupNotesShown.contains(shown))
+        return;
+    m_setupNotesShown.insert(shown);
+    message(notes);
 }
 
 void Session::SaveData()

@@ -5,9 +5,11 @@
 #include "platform/componentloader.h"
 #include "platform/mailservice.h"
 #include "platform/printerservice.h"
+#include "platform/result.h"
 #include "receipt/receiptprinter.h"
 #include "settings/settingsfiles.h"
 
+#include <QSet>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -71,8 +73,15 @@ public:
     void finishMail();
     void message(const QString &text) override;
 
+    // The settings windows' writers; a failure's message names the file and the reason.
+    Status writeSetupFile(const QString &setupText);
+    Status writeReceiptHeaderFooter(const SettingsTable &table);
+    Status writeEmailSettings(const SettingsTable &table);
+    QStringList installedPrinters() { return m_platform.printer->installedPrinters(); }
+
 private:
     bool reportWrite(const QString &fileName, const WriteResult &result);
+    void showSetupNotes(const QString &notes);
     ReceiptPrinter &receiptPrinter();
     // Returns why the mail was not handed over, or "".
     QString emailReceipt();
@@ -83,6 +92,7 @@ private:
     std::optional<ReceiptPrinter> m_receiptPrinter;
     // Mail failures arrive later; they are told only while the session lives.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    QSet<QString> m_setupNotesShown;
 };
 
 } // namespace vtl

@@ -6,12 +6,16 @@
 //                   QMainWindow of the same size with the same four menu items; a
 //                   second line, for reference, puts it against a plain QMainWindow
 //                   holding the same kinds and number of controls.
-// Each figure is the median of several repetitions. The exit status is 0 whether or
+//   receipt memory - the most heap in use while a receipt of 100 copies goes out, against
+//                   the same receipt of one copy (32767 bottom lines a copy).
+// Each time figure is the median of several repetitions. The exit status is 0 whether or
 // not a goal is met; 1 means the measure itself could not run.
 
 #include "app/formmain.h"
 #include "bench/benchplatform.h"
 #include "platform/messagebox.h"
+#include "receipt/receiptprinter.h"
+#include "settings/receiptkeys.h"
 #include "settings/settingsfiles.h"
 
 #include <QApplication>
@@ -30,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <malloc.h>
 #include <utility>
 #include <vector>
 
@@ -253,6 +258,55 @@ void benchMainWindow()
     QDir::setCurrent(previous);
 }
 
+// ---- receipt memory ----
+
+// Heap in use, small blocks and separately mapped large ones, as the C library counts it.
+std::size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// Takes every job and notes the most heap in use while a job goes out, when the
+// documents built so far are all still held.
+class PeakHeapPrinter final : public vtl::PrinterService
+{
+public:
+    std::size_t peak = 0;
+    QStringList installedPrinters(QString *) override { return {QStringLiteral("Receipt Printer")}; }
+    QString defaultPrinter() override { return QStringLiteral("Receipt Printer"); }
+    QString printDocument(const QString &, const QString &, const QByteArray &) override
+    {
+        peak = std::max(peak, heapInUse());
+        return {};
+    }
+};
+
+// Bytes of heap above the level before the print, at its highest.
+double receiptPeakHeap(int copies)
+{
+    vtl::SettingsTable settings = vtl::SettingsFiles::defaultReceiptHeaderFooter();
+    settings.set(vtl::ReceiptKey::IntCopiesToPrint, QString::number(copies));
+    settings.set(vtl::ReceiptKey::NumberOfSpacesAtBottom, QStringLiteral("32767"));
+    vtl::SettingsTable record = vtl::SettingsFiles::emptyLastReceipt();
+    PeakHeapPrinter printer;
+    vtl::ReceiptPrinter receipts(printer);
+    const std::size_t before = heapInUse();
+    printer.peak = before;
+    if (!receipts.PrintReceipt(settings, record).isEmpty())
+        fail("the receipt was not printed");
+    return double(printer.peak - before);
+}
+
+void benchReceiptMemory()
+{
+    const double one = receiptPeakHeap(1);
+    const double hundred = receiptPeakHeap(100);
+    const double ratio = hundred / one;
+    std::printf("receipt memory: %.2fx for 100 copies against 1 copy (goal <= 1.5x)%s   [%.0f KB vs %.0f KB]\n",
+                ratio, ratio <= 1.5 ? "" : "  MISSED", hundred / 1024, one / 1024);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -264,5 +318,6 @@ int main(int argc, char *argv[])
 
     benchSettingsLoad();
     benchMainWindow();
+    benchReceiptMemory();
     return 0;
 }

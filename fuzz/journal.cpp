@@ -1,40 +1,42 @@
 #include "fuzz/fuzzchecks.h"
 
-#include "simulator/journal.h"
+#include "simulator/cardrules.h"
+#include "simulator/journalformat.h"
 
 namespace vtl::fuzz {
 
-using simulator::Journal;
+using simulator::JournalData;
+using simulator::kMaxTransactionId;
 
 QString checkJournal(QByteArrayView input)
 {
-    Journal journal;
-    QString why;
-    if (!journal.parse(input.toByteArray(), &why))
+    const Result<JournalData> read = simulator::readJournal(input.toByteArray());
+    if (!read)
         return {};
 
-    // What the reader accepted, saved and read again, is the same journal.
-    const QByteArray written = journal.serialize();
-    Journal again;
-    if (!again.parse(written, &why))
-        return QStringLiteral("the saved journal is refused: %1\n%2").arg(why, QString::fromUtf8(written));
-    for (qsizetype i = 0; i < std::min(journal.entries().size(), again.entries().size()); ++i) {
-        if (!(journal.entries().at(i) == again.entries().at(i)))
-            return QStringLiteral("a save changed transaction %1:\n%2").arg(i).arg(QString::fromUtf8(written));
-    }
-    if (journal.entries().size() != again.entries().size())
-        return QStringLiteral("a save changed the number of transactions");
-    if (journal.giftCards() != again.giftCards())
-        return QStringLiteral("a save changed the gift cards:\n%1").arg(QString::fromUtf8(written));
-    if (journal.lastId() != again.lastId())
-        return QStringLiteral("a save changed the last id");
-    if (again.serialize() != written)
-        return QStringLiteral("a second save gave other bytes");
+    // What the reader accepted, written and read again, is the same journal; the
+    // reader takes only what the writer writes.
+    const QByteArray written = simulator::writeJournal(*read);
+    if (written != input)
+        return QStringLiteral("the reader took a journal the writer would write otherwise:\n")
+               + QString::fromUtf8(written);
+    const Result<JournalData> again = simulator::readJournal(written);
+    if (!again)
+        return QStringLiteral("the written journal is refused: %1\n%2").arg(again.error(), QString::fromUtf8(written));
+    if (!(*again == *read))
+        return QStringLiteral("a rewrite changed the journal:\n") + QString::fromUtf8(written);
 
-    // The next transaction's id stays above every id given.
-    const qint64 last = again.lastId();
-    if (again.takeId(1) <= last)
-        return QStringLiteral("the next id does not rise above %1").arg(last);
+    // Ids and amounts stay within the limits the simulator's sums rely on.
+    if (read->lastId < 0 || read->lastId > kMaxTransactionId)
+        return QStringLiteral("a last id out of range was taken");
+    for (const simulator::JournalEntry &entry : read->entries) {
+        if (entry.id <= 0 || entry.id > read->lastId || entry.cents < 0 || entry.cents > simulator::kAmountLimitCents)
+            return QStringLiteral("an entry out of range was taken: %1").arg(entry.id);
+    }
+    for (const simulator::GiftCard &card : read->gifts) {
+        if (card.cents < 0 || card.cents > simulator::kAmountLimitCents)
+            return QStringLiteral("a gift balance out of range was taken");
+    }
     return {};
 }
 

@@ -64,11 +64,17 @@ void voidAuthorisation(TransactionHost &host)
         return;
     if (c.Result().TransactionType != u"CreditAuth" || !c.Result().Approved)
         return;
-    c.Request().TransactionIdToVoid = c.Result().TransactionId;
+    const QString authorisation = c.Result().TransactionId;
+    c.Request().TransactionIdToVoid = authorisation;
     c.Options().Interactive = 0;
-    c.RunVoid();
+    const bool voided = c.RunVoid();
     c.Options().Interactive = 1;
-    reportedError(host);
+    if (reportedError(host) || voided)
+        return;
+    // The receipt has printed; the clerk must learn that the hold was not released.
+    const QString message = c.Result().Message;
+    host.message(message.isEmpty() ? QStringLiteral("The authorisation %1 could not be voided.").arg(authorisation)
+                                   : message);
 }
 
 } // namespace

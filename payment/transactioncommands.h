@@ -21,7 +21,7 @@ enum class TransactionCommand {
 // One press of a transaction button, up to (not including) the reset of the entry
 // fields: prime the component, check the amount, run the operation, and on approval
 // record and print. The credit sale also voids an approved authorisation when the
-// settings ask for it.
+// settings ask for it, and shows the component's message when that void fails.
 void runTransactionCommand(TransactionCommand command, const QString &amountText, TransactionHost &host);
 
 // The void window's "Void": voids `transactionId` (prefix included), records and

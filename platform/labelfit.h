@@ -6,8 +6,12 @@ namespace vtl {
 
 // Widens every label of `client` whose caption is wider than its designed width, as
 // far as its caption needs but never up to the next control to its right on the same
-// rows (hidden ones included, since the settings may show them later). Run it after
-// each placement of the controls.
+// rows (hidden ones included, since the settings may show them later). A label that
+// is still too narrow then starts further left, as far as the next control to its left
+// or the client's edge. Run it after each placement of the controls.
 void fitLabelsToCaptions(QWidget *client);
+
+// The same for the check boxes of `client`.
+void fitCheckBoxesToCaptions(QWidget *client);
 
 } // namespace vtl

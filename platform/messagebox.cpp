@@ -23,7 +23,9 @@ void showMessage(QWidget *parent, const QString &text)
         hook()(text);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("VantrelClient2"), text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("VantrelClient2"), QString(), QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText); // a component's message holding "<" is shown as it came
+    box.setText(text);
     box.exec();
 }
 

@@ -8,6 +8,15 @@
 
 namespace vtl {
 
+namespace {
+// The clerk's words first; the printing system's own reason ("Bad file descriptor", or
+// why the printing library could not be loaded) stays for whoever looks after it.
+QString unreachable(const QString &reason)
+{
+    return QStringLiteral(": the printing system (CUPS) is not running or cannot be reached (%1).").arg(reason);
+}
+} // namespace
+
 ReceiptPrinter::ReceiptPrinter(PrinterService &service) : m_service(service) {}
 
 bool ReceiptPrinter::SelectPrinter(const QString &printerName)
@@ -36,20 +45,23 @@ QString ReceiptPrinter::currentPrinter() const
 
 QString ReceiptPrinter::PrintReceipt(SettingsTable &receiptHeaderFooter, SettingsTable &lastReceipt)
 {
+    // The printer is chosen afresh for every receipt, from the queues installed now: a
+    // queue deleted since the last receipt must not keep receiving its jobs.
+    m_chosen.reset();
     const QString wanted = receiptHeaderFooter.text(ReceiptKey::DefaultPrinter);
     QString serviceError;
     bool anyInstalled = false;
     selectPrinter(wanted, &serviceError, &anyInstalled);
 
-    const ReceiptRun run = buildReceiptRun(receiptHeaderFooter, lastReceipt);
-    if (!run.error.isEmpty())
-        return run.error;
-    if (run.documents.isEmpty())
+    Result<ReceiptRun> run = ReceiptRun::start(receiptHeaderFooter, lastReceipt);
+    if (!run)
+        return run.error();
+    if (run->isEmpty())
         return QString();
 
+    const QString notPrinted = QStringLiteral("The receipt was not printed");
     if (!serviceError.isEmpty())
-        return QStringLiteral("The receipt was not printed: the printing system cannot be reached (%1).")
-            .arg(serviceError);
+        return notPrinted + unreachable(serviceError);
     if (!anyInstalled)
         return QStringLiteral("The receipt was not printed: no printer is installed.");
     const QString printer = currentPrinter();
@@ -58,15 +70,30 @@ QString ReceiptPrinter::PrintReceipt(SettingsTable &receiptHeaderFooter, Setting
                               "is no default printer.")
             .arg(wanted);
 
-    for (qsizetype i = 0; i < run.documents.size(); ++i) {
-        const QString refusal = m_service.printDocument(printer, QStringLiteral("Receipt"), run.documents.at(i));
-        if (refusal.isEmpty())
-            continue;
-        const QString what = i == 0 ? QStringLiteral("The receipt was not printed")
-                                    : QStringLiteral("Only %1 of %2 receipt pages were printed").arg(i).arg(run.documents.size());
-        return QStringLiteral("%1: the printer \"%2\" did not take the job (%3).").arg(what, printer, refusal);
+    int sent = 0;
+    while (const std::optional<QByteArray> document = run->next()) {
+        const QString refusal = m_service.printDocument(printer, QStringLiteral("Receipt"), *document);
+        if (!refusal.isEmpty()) {
+            const QString what = sent == 0 ? notPrinted
+                                           : QStringLiteral("Only %1 of %2 receipt documents were printed")
+                                                 .arg(sent)
+                                                 .arg(run->documentCount());
+            return what + refusalReason(printer, refusal);
+        }
+        ++sent;
     }
     return QString();
+}
+
+QString ReceiptPrinter::refusalReason(const QString &printer, const QString &refusal)
+{
+    // A printing system that went away answers the job with a low-level error ("Bad
+    // file descriptor"); asked again, it cannot even list its printers.
+    QString lookUpError;
+    m_service.installedPrinters(&lookUpError);
+    if (!lookUpError.isEmpty())
+        return unreachable(lookUpError);
+    return QStringLiteral(": the printer \"%1\" did not take the job (%2).").arg(printer, refusal);
 }
 
 } // namespace vtl

@@ -22,14 +22,17 @@ public:
     // The printer chosen last, or the system's default printer until one was chosen.
     QString currentPrinter() const;
 
-    // Selects the printer named by DefaultPrinter and prints every copy of the
-    // receipt, each document as one job titled "Receipt". Returns "" on success, else
-    // one message for the clerk with the reason; the record is left as it was, so the
-    // receipt can be reprinted later.
+    // Chooses the printer afresh (the one named by DefaultPrinter when installed, else
+    // the system's default printer as it is now) and prints every copy of the receipt,
+    // each document as one job titled "Receipt", each built only once the previous one
+    // was sent. Returns "" on success, else one message for the clerk with the reason;
+    // the record is left as it was, so the receipt can be reprinted later.
     QString PrintReceipt(SettingsTable &receiptHeaderFooter, SettingsTable &lastReceipt);
 
 private:
     bool selectPrinter(const QString &printerName, QString *error, bool *anyInstalled);
+    // Why a job was refused, in the clerk's words.
+    QString refusalReason(const QString &printer, const QString &refusal);
 
     PrinterService &m_service;
     std::optional<QString> m_chosen;

@@ -4,6 +4,7 @@
 #include "settings/receiptkeys.h"
 
 #include "settings/numberformat.h"
+#include "settings/settingsfiles.h"
 #include "settings/settingstable.h"
 
 #include <optional>
@@ -36,21 +37,22 @@ struct CountSetting
     qint16 count = 0;
 };
 
-std::optional<CountSetting> readCount(SettingsTable &table, const QString &key, const QLocale &locale,
-                                      QString *error)
+Result<CountSetting> readCount(SettingsTable &table, const QString &key, const QLocale &locale)
 {
     const SettingsValue value = table.get(key);
-    const double number = numberIn(value, locale).value_or(0.0);
-    const auto count = roundToInt16(number);
-    if (!count) {
-        *error = QStringLiteral("The receipt was not printed: the setting %1 is \"%2\", but it must be a "
-                                "whole number from -32768 to 32767.")
-                     .arg(key, value.toText());
-        return std::nullopt;
-    }
-    return CountSetting{number, *count};
+    if (value.isEmpty() || (value.isText() && value.toText().trimmed().isEmpty()))
+        return CountSetting{};
+    const std::optional<double> number = numberIn(value, locale);
+    const std::optional<qint16> count = number ? roundToInt16(*number) : std::nullopt;
+    if (!count)
+        return Failure{QStringLiteral("%1 in %2 is not a whole number from -32768 to 32767: %3")
+                           .arg(key, kReceiptHeaderFooterFile, value.toText())};
+    return CountSetting{*number, *count};
 }
 
+} // namespace
+
+// Writes copies of the receipt into the document being built.
 class CopyWriter
 {
 public:
@@ -83,7 +85,7 @@ private:
 
     SettingsTable &m_settings;
     SettingsTable &m_record;
-    const QLocale &m_locale;
+    const QLocale m_locale;
     QByteArray m_document;
 };
 
@@ -151,8 +153,6 @@ QString CopyWriter::suggestedTips()
     return text + kCrLf;
 }
 
-} // namespace
-
 QString suggestedTip(double percent, double total, const QLocale &locale)
 {
     // Computed step by step in this order so that the rounding matches the printed
@@ -163,37 +163,67 @@ QString suggestedTip(double percent, double total, const QLocale &locale)
     return formatCurrency(tip, locale);
 }
 
-ReceiptRun buildReceiptRun(SettingsTable &receiptHeaderFooter, SettingsTable &lastReceipt, const QLocale &locale)
+Result<ReceiptRun> ReceiptRun::start(SettingsTable &receiptHeaderFooter, SettingsTable &lastReceipt,
+                                     const QLocale &locale)
 {
-    ReceiptRun run;
-    const auto copies = readCount(receiptHeaderFooter, ReceiptKey::IntCopiesToPrint, locale, &run.error);
+    const Result<CountSetting> copies = readCount(receiptHeaderFooter, ReceiptKey::IntCopiesToPrint, locale);
     if (!copies)
-        return run;
-    const auto spaces = readCount(receiptHeaderFooter, ReceiptKey::NumberOfSpacesAtBottom, locale, &run.error);
+        return copies.failure();
+    const Result<CountSetting> spaces = readCount(receiptHeaderFooter, ReceiptKey::NumberOfSpacesAtBottom, locale);
     if (!spaces)
-        return run;
+        return spaces.failure();
+    return ReceiptRun(receiptHeaderFooter, lastReceipt, locale, copies->number, copies->count, spaces->count);
+}
 
-    CopyWriter writer(receiptHeaderFooter, lastReceipt, locale);
-    int pairPosition = 1;
-    for (qint16 copiesLeft = copies->count; copiesLeft > 0; --copiesLeft, ++pairPosition) {
-        writer.writeCopy(spaces->count);
-        // Two to a page only when the setting itself asks for two or more copies: 1.5
-        // rounds to two copies, each on its own page.
-        const bool twoPerPage = receiptHeaderFooter.flag(ReceiptKey::Print2PerPage) && !(copies->number < 2);
-        if (!twoPerPage) {
-            run.documents.append(writer.takeDocument());
-        } else if (pairPosition == 1) {
-            writer.writeCutLine();
-        } else {
-            run.documents.append(writer.takeDocument());
-            pairPosition = 0;
+ReceiptRun::ReceiptRun(SettingsTable &settings, SettingsTable &record, const QLocale &locale, double copiesNumber,
+                       qint16 copies, qint16 spaces)
+    : m_settings(settings), m_writer(std::make_unique<CopyWriter>(settings, record, locale)),
+      m_copiesNumber(copiesNumber), m_copies(copies), m_spaces(spaces), m_copiesLeft(copies)
+{
+}
+
+ReceiptRun::ReceiptRun(ReceiptRun &&) noexcept = default;
+ReceiptRun::~ReceiptRun() = default;
+
+bool ReceiptRun::twoPerPage() const
+{
+    // Two to a page only when the setting itself asks for two or more copies: 1.5
+    // rounds to two copies, each on its own page.
+    const SettingsValue *flag = m_settings.find(ReceiptKey::Print2PerPage);
+    return flag && flag->toFlag() && !(m_copiesNumber < 2);
+}
+
+int ReceiptRun::documentCount() const
+{
+    if (m_copies <= 0)
+        return 0;
+    return twoPerPage() ? (m_copies + 1) / 2 : m_copies;
+}
+
+std::optional<QByteArray> ReceiptRun::next()
+{
+    while (m_copiesLeft > 0) {
+        m_writer->writeCopy(m_spaces);
+        (void)m_settings.get(ReceiptKey::Print2PerPage); // read here, after the copy's own keys
+        bool documentEnds = true;
+        if (twoPerPage()) {
+            if (m_pairPosition == 1) {
+                m_writer->writeCutLine();
+                documentEnds = false;
+            } else {
+                m_pairPosition = 0;
+            }
         }
+        --m_copiesLeft;
+        ++m_pairPosition;
+        if (documentEnds)
+            return m_writer->takeDocument();
     }
     // An odd count two to a page ends on the first copy of a pair: its page goes out
     // now rather than waiting for the next receipt.
-    if (writer.hasOpenDocument())
-        run.documents.append(writer.takeDocument());
-    return run;
+    if (m_writer->hasOpenDocument())
+        return m_writer->takeDocument();
+    return std::nullopt;
 }
 
 } // namespace vtl

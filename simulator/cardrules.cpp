@@ -107,4 +107,9 @@ std::optional<qint64> toCents(double amount)
     return static_cast<qint64>(std::llround(amount * 100.0));
 }
 
+double toAmount(qint64 cents)
+{
+    return double(cents) / 100.0;
+}
+
 } // namespace vtl::simulator

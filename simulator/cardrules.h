@@ -31,7 +31,8 @@ std::optional<Expiry> parseExpiry(const QString &text);
 // A card is good through the last day of its expiry month.
 bool expiryPassed(const Expiry &expiry, const QDate &today);
 
-inline constexpr double kAmountLimit = 99999.99;
+// The largest amount (and gift card balance) the simulator takes: 99,999.99.
+inline constexpr qint64 kAmountLimitCents = 9'999'999;
 
 // The sandbox card numbers.
 inline const QString kCardDeclined = QStringLiteral("4000000000000002");
@@ -40,5 +41,7 @@ inline const QString kCardExpired = QStringLiteral("4000000000000069");
 
 // The amount in cents, or std::nullopt when it is not a finite number.
 std::optional<qint64> toCents(double amount);
+// The amount of `cents` in currency units, the double nearest to it.
+double toAmount(qint64 cents);
 
 } // namespace vtl::simulator

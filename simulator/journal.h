@@ -1,85 +1,61 @@
 #pragma once
 
-#include "settings/settingsfile.h"
+#include "platform/result.h"
+#include "simulator/journalformat.h"
 
-#include <QDateTime>
+#include <QByteArray>
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace vtl::simulator {
 
-// One transaction as the journal keeps it. Never a full card number, expiry or PIN.
-struct JournalEntry
-{
-    qint64 id = 0;
-    QDateTime time;
-    QString type;      // the transaction type text ("CreditSale", "Void", …)
-    qint64 cents = 0;  // the amount in cents (for a void: the voided amount)
-    QString account;   // masked; empty when none was entered
-    QString approval;  // empty when declined
-    QString state;     // see the k…State constants
-    QString cardType;
-    qint64 voidOf = 0; // a void: the id it voided
-    QString giftKey;   // a gift operation: the card's key
-    QString reason;    // a declined operation: why (words joined by "_" on disk)
-
-    bool operator==(const JournalEntry &) const = default;
-};
-
-inline const QString kOpenState = QStringLiteral("open");
-inline const QString kVoidedState = QStringLiteral("voided");
-inline const QString kSettledState = QStringLiteral("settled");
-inline const QString kDeclinedState = QStringLiteral("declined");
-
-// A gift card's balance, found by a salted hash of its number, shown masked.
-struct GiftCard
-{
-    QString key;
-    QString masked;
-    qint64 cents = 0;
-
-    bool operator==(const GiftCard &) const = default;
-};
-
-// The simulator's journal file: a header, a salt, the last transaction id, one line
-// per transaction and one per gift card, each of space-separated fields ("-" for an
-// empty one). Rewritten whole through writeAtomically.
+// The simulator's journal file (see journalformat.h) with the key for its gift cards
+// (see journalkey.h). Both files are readable by their owner only; the journal is
+// rewritten whole through writeAtomically.
 class Journal
 {
 public:
-    // A missing file is an empty journal. False (with `error`) when the file cannot be
-    // read or holds a line the journal does not know; it is then never rewritten.
-    bool load(const QString &path, QString *error);
-    // Reads the journal from `bytes`; false (with `why`) as load() describes.
-    bool parse(const QByteArray &bytes, QString *why);
-    WriteResult save() const;
+    // Reads the journal at `path` (a missing file is an empty journal) and its key
+    // file when there is one. Fails when either cannot be read or holds what the
+    // simulator does not write; the journal is then never rewritten.
+    Status load(const QString &path);
+    Status save() const;
 
     QString path() const { return m_path; }
-    QByteArray serialize() const;
 
-    QList<JournalEntry> &entries() { return m_entries; }
-    const QList<JournalEntry> &entries() const { return m_entries; }
-    QList<GiftCard> &giftCards() { return m_gifts; }
-    const QList<GiftCard> &giftCards() const { return m_gifts; }
+    QList<JournalEntry> &entries() { return m_data.entries; }
+    const QList<JournalEntry> &entries() const { return m_data.entries; }
+    const QList<GiftCard> &giftCards() const { return m_data.gifts; }
 
     JournalEntry *find(qint64 id);
-    // The key of a gift card number in this journal.
+
+    // Makes the gift card key ready, creating its file on first use. Fails when the key
+    // file is gone while the journal holds gift cards: a new key would lose them.
+    Status ensureKey();
+    bool hasKey() const { return !m_key.isEmpty(); }
+    // The key of a gift card number in this journal; needs the key.
     QString giftKey(const QString &number) const;
     // The card of `key`, or nullptr.
     GiftCard *giftCard(const QString &key);
-    // Adds a card at 0 when it is new.
-    GiftCard &giftCardFor(const QString &number);
+    // The card of `key`, added at 0 with `masked` when it is new.
+    GiftCard &giftCardFor(const QString &key, const QString &masked);
 
-    // A new id above every one given before: the last id + 1, or `floor` when higher.
-    qint64 takeId(qint64 floor);
-    qint64 lastId() const { return m_lastId; }
+    // A new id above every one given before: the last id + 1, or `floor` when higher;
+    // std::nullopt once the ids are used up.
+    std::optional<qint64> takeId(qint64 floor);
 
 private:
+    bool holdsGiftCards() const;
+
     QString m_path;
-    QString m_salt;
-    qint64 m_lastId = 0;
-    QList<JournalEntry> m_entries;
-    QList<GiftCard> m_gifts;
+    QByteArray m_key;
+    JournalData m_data;
 };
+
+// When `path` holds a journal of the first format, renames it beside itself (readable
+// by its owner only), starts a new journal that goes on from its last id and returns a
+// message for the clerk saying so; an empty text when there was nothing to do.
+Result<QString> retireOldJournal(const QString &path);
 
 } // namespace vtl::simulator

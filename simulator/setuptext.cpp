@@ -41,6 +41,52 @@ QString knownValue(const SimulatorSetup &setup, const QString &key)
     return setup.journal;
 }
 
+// Sets the known `key` from `value`; false (leaving it as it was) when it cannot be used.
+bool takeValue(SimulatorSetup *setup, const QString &key, const QString &value)
+{
+    for (const QChar c : value)
+        if (c.category() == QChar::Other_Control)
+            return false;
+    if (key == kPrompt) {
+        if (value.compare(QStringLiteral("Yes"), Qt::CaseInsensitive) == 0)
+            setup->prompt = true;
+        else if (value.compare(QStringLiteral("No"), Qt::CaseInsensitive) == 0)
+            setup->prompt = false;
+        else
+            return false;
+    } else if (key == kTestCard) {
+        const QString digits = digitsOnly(value);
+        if (digits.isEmpty())
+            return false;
+        setup->testCard = digits;
+    } else if (key == kTestExpiry) {
+        if (!parseExpiry(value))
+            return false;
+        setup->testExpiry = value;
+    } else if (key == kTestName) {
+        setup->testName = value;
+    } else if (key == kJournal) {
+        if (value.isEmpty())
+            return false;
+        setup->journal = value;
+    }
+    return true;
+}
+
+// Problems beyond this many are counted, not listed.
+constexpr int kShownProblems = 5;
+
+// A piece of the setup text as a message shows it: shortened, control characters as "?".
+QString shown(const QString &text)
+{
+    constexpr qsizetype kLongest = 40;
+    QString result = text.size() > kLongest ? text.left(kLongest) + QChar(0x2026) : text;
+    for (QChar &c : result)
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char('?');
+    return result;
+}
+
 QString clean(QString value)
 {
     value.remove(QLatin1Char(';'));
@@ -51,54 +97,43 @@ QString clean(QString value)
 
 } // namespace
 
-int parseSetup(const QString &text, SimulatorSetup *setup)
+SetupReading readSetup(const QString &text)
 {
-    SimulatorSetup read;
-    int status = SetupRead;
-    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
-        status = SetupMalformed;
-    const QStringList pieces = text.split(QLatin1Char(';'));
-    for (const QString &piece : pieces) {
-        if (status != SetupRead)
-            break;
+    SetupReading reading;
+    SimulatorSetup &read = reading.setup;
+    int problemCount = 0;
+    const auto problem = [&reading, &problemCount](int status, const QString &message) {
+        if (reading.status == SetupRead)
+            reading.status = status;
+        if (++problemCount <= kShownProblems)
+            reading.problems.append(message);
+    };
+    for (const QString &piece : text.split(QLatin1Char(';'))) {
         if (piece.trimmed().isEmpty())
             continue;
         const qsizetype equals = piece.indexOf(QLatin1Char('='));
         const QString key = equals < 0 ? QString() : piece.left(equals).trimmed();
         if (key.isEmpty()) {
-            status = SetupMalformed;
-            break;
+            problem(SetupMalformed, QStringLiteral("The setup text's part \"%1\" is not Key=Value; it is ignored.")
+                                        .arg(shown(piece)));
+            continue;
         }
         const QString value = piece.mid(equals + 1);
         read.pairs.append({piece.left(equals), value});
         const QString known = canonicalKey(key);
-        const QString trimmed = value.trimmed();
-        if (known == kPrompt) {
-            if (trimmed.compare(QStringLiteral("Yes"), Qt::CaseInsensitive) == 0)
-                read.prompt = true;
-            else if (trimmed.compare(QStringLiteral("No"), Qt::CaseInsensitive) == 0)
-                read.prompt = false;
-            else
-                status = SetupBadValue;
-        } else if (known == kTestCard) {
-            const QString digits = digitsOnly(trimmed);
-            if (digits.isEmpty())
-                status = SetupBadValue;
-            read.testCard = digits;
-        } else if (known == kTestExpiry) {
-            if (!parseExpiry(trimmed))
-                status = SetupBadValue;
-            read.testExpiry = trimmed;
-        } else if (known == kTestName) {
-            read.testName = trimmed;
-        } else if (known == kJournal) {
-            if (trimmed.isEmpty())
-                status = SetupBadValue;
-            read.journal = trimmed;
+        if (known.isEmpty()) {
+            problem(SetupUnknownKey,
+                    QStringLiteral("The setup key \"%1\" is not known to the simulator; it is ignored.").arg(shown(key)));
+        } else if (!takeValue(&read, known, value.trimmed())) {
+            takeValue(&read, known, knownValue(SimulatorSetup(), known));
+            problem(SetupBadValue, QStringLiteral("The setup key \"%1\" cannot take the value \"%2\"; its default "
+                                                  "\"%3\" is used.")
+                                       .arg(known, shown(value.trimmed()), knownValue(SimulatorSetup(), known)));
         }
     }
-    *setup = status == SetupRead ? read : SimulatorSetup();
-    return status;
+    if (problemCount > kShownProblems)
+        reading.problems.append(QStringLiteral("The setup text holds %1 more such parts.").arg(problemCount - kShownProblems));
+    return reading;
 }
 
 QString setupText(const SimulatorSetup &setup)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <utility>
 
@@ -24,15 +25,24 @@ struct SimulatorSetup
 
 enum SetupStatus {
     SetupRead = 0,
-    SetupMalformed = 1, // a line break, a piece without "=" or an empty key
-    SetupBadValue = 2,  // a known key with a value it cannot take
+    SetupMalformed = 1,  // a piece without "=" or with an empty key
+    SetupBadValue = 2,   // a known key with a value it cannot take
+    SetupUnknownKey = 3, // a key the simulator does not know
+};
+
+// What was read from a setup text. Every piece the simulator cannot use is named in
+// `problems` and left out: a known key with a bad value keeps its default.
+struct SetupReading
+{
+    SimulatorSetup setup;
+    int status = SetupRead; // the first problem's
+    QStringList problems;   // for the clerk, each naming the key and the value
 };
 
 inline const QString kFallbackAchRouting = QStringLiteral("110000000");
 inline const QString kFallbackAchAccount = QStringLiteral("000123456789");
 
-// Reads `text` into `setup`. On a non-zero status `setup` holds the defaults.
-int parseSetup(const QString &text, SimulatorSetup *setup);
+SetupReading readSetup(const QString &text);
 
 // The text for `setup`: the pairs in their order with the known keys' values replaced,
 // then the known keys that were missing. Never holds a line break; ";" and line

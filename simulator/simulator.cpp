@@ -10,9 +10,7 @@
 
 namespace vtl::simulator {
 
-namespace {
-
-struct OperationInfo
+struct Simulator::OperationInfo
 {
     QString type;
     QString title;
@@ -21,9 +19,9 @@ struct OperationInfo
     bool isReturn;
 };
 
-OperationInfo infoFor(Simulator::Operation operation)
+Simulator::OperationInfo Simulator::infoFor(Operation operation)
 {
-    using Op = Simulator::Operation;
+    using Op = Operation;
     switch (operation) {
     case Op::CreditSale:
         return {QStringLiteral("CreditSale"), QStringLiteral("Credit Sale"), EntryKind::Credit, true, false};
@@ -49,7 +47,12 @@ OperationInfo infoFor(Simulator::Operation operation)
     return {};
 }
 
+namespace {
+
 const QString kCancelled = QStringLiteral("Cancelled by clerk.");
+const QString kInvalidCardNumber = QStringLiteral("Invalid card number.");
+const QString kAmountExceedsLimit = QStringLiteral("Amount exceeds limit.");
+const QString kInsufficientBalance = QStringLiteral("Insufficient balance.");
 
 bool isDigits(const QString &text)
 {
@@ -59,27 +62,20 @@ bool isDigits(const QString &text)
     return !text.isEmpty();
 }
 
-} // namespace
-
-void wipeText(QString &text)
+// The card type an operation records before the number is known; credit cards get
+// theirs from the number.
+QString cardTypeOf(EntryKind kind)
 {
-    if (!text.isDetached()) {
-        text = QString();
-        return;
+    switch (kind) {
+    case EntryKind::Debit: return QStringLiteral("DEBIT");
+    case EntryKind::Ach: return QStringLiteral("ACH");
+    case EntryKind::Gift: return QStringLiteral("GIFT");
+    case EntryKind::Credit: break;
     }
-    text.fill(QLatin1Char('0'));
-    text.clear();
+    return {};
 }
 
-void CardEntryData::wipe()
-{
-    wipeText(cardNumber);
-    wipeText(expiry);
-    wipeText(name);
-    wipeText(pin);
-    wipeText(routing);
-    wipeText(account);
-}
+} // namespace
 
 qint64 idFloor(const QDateTime &now)
 {
@@ -96,8 +92,11 @@ Simulator::~Simulator() = default;
 
 int Simulator::LoadSetup(const QString &setupText)
 {
-    m_error.clear();
-    return parseSetup(setupText, &m_setup);
+    SetupReading reading = readSetup(setupText);
+    m_setup = reading.setup;
+    retireJournalOfEarlierFormat();
+    m_error = (reading.problems + std::exchange(m_notices, {})).join(QLatin1Char('\n'));
+    return reading.status;
 }
 
 void Simulator::PrepareTransaction()
@@ -111,9 +110,7 @@ void Simulator::PrepareTransaction()
 QString Simulator::ShowSetup(const QString &setupText, QWidget *parent)
 {
     m_error.clear();
-    SimulatorSetup setup;
-    parseSetup(setupText, &setup);
-    SetupDialog dialog(setup, parent);
+    SetupDialog dialog(readSetup(setupText).setup, parent);
     if (dialog.exec() != QDialog::Accepted)
         return setupText;
     return simulator::setupText(dialog.setup());
@@ -127,34 +124,49 @@ QString Simulator::journalPath() const
 QList<JournalEntry> Simulator::journalEntries() const
 {
     Journal journal;
-    return journal.load(journalPath(), nullptr) ? journal.entries() : QList<JournalEntry>();
+    return journal.load(journalPath()) ? journal.entries() : QList<JournalEntry>();
 }
 
 QList<GiftCard> Simulator::giftCards() const
 {
     Journal journal;
-    return journal.load(journalPath(), nullptr) ? journal.giftCards() : QList<GiftCard>();
+    return journal.load(journalPath()) ? journal.giftCards() : QList<GiftCard>();
 }
 
 std::optional<double> Simulator::giftBalance(const QString &giftNumber) const
 {
     Journal journal;
-    if (!journal.load(journalPath(), nullptr))
+    if (!journal.load(journalPath()) || !journal.hasKey())
         return std::nullopt;
     const GiftCard *card = journal.giftCard(journal.giftKey(digitsOnly(giftNumber)));
     if (!card)
         return std::nullopt;
-    return double(card->cents) / 100.0;
+    return toAmount(card->cents);
+}
+
+void Simulator::retireJournalOfEarlierFormat()
+{
+    const vtl::Result<QString> retired = retireOldJournal(journalPath());
+    const QString notice = retired ? *retired : retired.error();
+    if (!notice.isEmpty())
+        m_notices.append(notice);
 }
 
 bool Simulator::openJournal(Journal *journal)
 {
-    QString error;
-    if (journal->load(journalPath(), &error))
-        return true;
-    m_error = error;
+    retireJournalOfEarlierFormat(); // told with the next LoadSetup
+    if (const Status loaded = journal->load(journalPath()); !loaded)
+        return fault(loaded.error());
+    return true;
+}
+
+bool Simulator::fault(const QString &message)
+{
+    m_error = message;
     m_result.Approved = false;
-    m_result.Message = error;
+    m_result.TransactionId.clear();
+    m_result.ApprovalNumber.clear();
+    m_result.Message = message;
     return false;
 }
 
@@ -170,20 +182,18 @@ QString Simulator::newApprovalNumber() const
 bool Simulator::finish(Journal &journal, JournalEntry entry, bool approved, const QString &message)
 {
     const QDateTime now = m_now();
-    entry.id = journal.takeId(idFloor(now));
-    entry.time = now.toOffsetFromUtc(now.offsetFromUtc()); // keeps the local offset on disk
+    const std::optional<qint64> id = journal.takeId(idFloor(now));
+    if (!id)
+        return fault(QStringLiteral("The simulator journal %1 has no transaction ids left.").arg(journal.path()));
+    entry.id = *id;
+    const QDateTime second = now.addMSecs(-now.time().msec()); // the journal keeps whole seconds
+    entry.time = second.toOffsetFromUtc(second.offsetFromUtc()); // and the local offset
     entry.approval = approved ? newApprovalNumber() : QString();
     entry.state = approved ? kOpenState : kDeclinedState;
     entry.reason = approved ? QString() : message;
     journal.entries().append(entry);
-    if (const WriteResult written = journal.save(); !written.ok) {
-        m_error = QStringLiteral("The simulator journal %1 could not be written: %2").arg(journal.path(), written.error);
-        m_result.Approved = false;
-        m_result.TransactionId.clear();
-        m_result.ApprovalNumber.clear();
-        m_result.Message = m_error;
-        return false;
-    }
+    if (const Status saved = journal.save(); !saved)
+        return fault(saved.error());
     m_result.Approved = approved;
     m_result.TransactionType = entry.type;
     m_result.TransactionId = QString::number(entry.id);
@@ -194,144 +204,88 @@ bool Simulator::finish(Journal &journal, JournalEntry entry, bool approved, cons
     return approved;
 }
 
-CardEntryData Simulator::testEntry(EntryKind kind) const
-{
-    CardEntryData data;
-    switch (kind) {
-    case EntryKind::Credit:
-    case EntryKind::Debit:
-        data.cardNumber = m_setup.testCard;
-        data.expiry = m_setup.testExpiry;
-        data.name = m_setup.testName;
-        break;
-    case EntryKind::Ach:
-        data.routing = kFallbackAchRouting;
-        data.account = kFallbackAchAccount;
-        data.name = m_setup.testName;
-        break;
-    case EntryKind::Gift:
-        data.cardNumber = m_setup.testCard;
-        break;
-    }
-    return data;
-}
-
 bool Simulator::run(Operation operation)
 {
     m_error.clear();
     m_result = {};
     const OperationInfo info = infoFor(operation);
     m_result.TransactionType = info.type;
+    const bool prompted = m_options.Interactive != 0 && m_setup.prompt;
+    const bool approved = runOperation(operation, info, prompted);
+    // The program stays silent on a decline (one that was journaled, so not a cancel or
+    // a fault): a clerk at the window hears of it here.
+    if (!approved && prompted && !m_result.TransactionId.isEmpty() && m_entry)
+        m_entry->showDecline({info.kind, info.title, m_request.Amount}, m_result.Message);
+    return approved;
+}
 
+bool Simulator::runOperation(Operation operation, const OperationInfo &info, bool prompted)
+{
     Journal journal;
     if (!openJournal(&journal))
         return false;
 
     JournalEntry entry;
     entry.type = info.type;
-    switch (info.kind) {
-    case EntryKind::Debit:
-        entry.cardType = QStringLiteral("DEBIT");
-        break;
-    case EntryKind::Ach:
-        entry.cardType = QStringLiteral("ACH");
-        break;
-    case EntryKind::Gift:
-        entry.cardType = QStringLiteral("GIFT");
-        break;
-    case EntryKind::Credit:
-        break;
-    }
-
-    qint64 cents = 0;
+    entry.cardType = cardTypeOf(info.kind);
     if (info.usesAmount) {
-        const std::optional<qint64> amount = toCents(m_request.Amount);
-        if (!amount || *amount <= 0)
+        const std::optional<qint64> cents = toCents(m_request.Amount);
+        if (!cents || *cents <= 0)
             return finish(journal, entry, false, QStringLiteral("Invalid amount."));
-        if (*amount > qint64(kAmountLimit * 100.0 + 0.5))
-            return finish(journal, entry, false, QStringLiteral("Amount exceeds limit."));
-        cents = *amount;
-        entry.cents = cents;
+        if (*cents > kAmountLimitCents)
+            return finish(journal, entry, false, kAmountExceedsLimit);
+        entry.cents = *cents;
     }
 
-    const bool prompted = m_options.Interactive != 0 && m_setup.prompt;
-    std::optional<CardEntryData> data;
-    if (prompted) {
-        data = m_entry ? m_entry->enter({info.kind, info.title, m_request.Amount}) : std::nullopt;
-        if (!data) {
-            m_result.Message = kCancelled;
-            return false;
-        }
-    } else {
-        data = testEntry(info.kind);
+    std::optional<CardEntryData> data; // wiped when it goes
+    if (!prompted)
+        data = testCardEntry(info.kind, m_setup);
+    else if (m_entry)
+        data = m_entry->enter({info.kind, info.title, m_request.Amount});
+    if (!data) {
+        m_result.Message = kCancelled;
+        return false;
     }
-
-    // From here on only `digits` and the masked forms are kept; `data` is wiped on return.
-    if (info.kind == EntryKind::Ach) {
-        const QString routing = digitsOnly(data->routing);
-        const QString account = digitsOnly(data->account);
-        entry.account = maskAccount(account);
-        m_result.BillingName = data->name.trimmed();
-        if (!abaValid(routing) || account.size() < 4 || account.size() > 17)
-            return finish(journal, entry, false, QStringLiteral("Invalid bank account."));
-        return finish(journal, entry, true, {});
+    switch (info.kind) {
+    case EntryKind::Ach:
+        return runAch(journal, entry, *data);
+    case EntryKind::Gift:
+        return runGift(journal, entry, *data, operation);
+    case EntryKind::Credit:
+    case EntryKind::Debit:
+        break;
     }
+    return runCard(journal, entry, *data, info, prompted);
+}
 
-    QString digits = digitsOnly(data->cardNumber);
-    entry.account = maskAccount(digits);
+bool Simulator::runAch(Journal &journal, JournalEntry &entry, const CardEntryData &data)
+{
+    const QString routing = digitsOnly(data.routing);
+    const QString account = digitsOnly(data.account);
+    entry.account = maskAccount(account);
+    m_result.BillingName = data.name.trimmed();
+    if (!abaValid(routing) || account.size() < 4 || account.size() > 17)
+        return finish(journal, entry, false, QStringLiteral("Invalid bank account."));
+    return finish(journal, entry, true, {});
+}
+
+bool Simulator::runCard(Journal &journal, JournalEntry &entry, const CardEntryData &data, const OperationInfo &info,
+                        bool prompted)
+{
+    QString digits = digitsOnly(data.cardNumber);
     const auto wipeDigits = qScopeGuard([&digits] { wipeText(digits); });
-
-    if (info.kind == EntryKind::Gift) {
-        if (digits.size() < 6 || digits.size() > 19)
-            return finish(journal, entry, false, QStringLiteral("Invalid card number."));
-        entry.giftKey = journal.giftKey(digits);
-        GiftCard *card = journal.giftCard(entry.giftKey);
-        const qint64 balance = card ? card->cents : 0;
-        m_result.Balance = double(balance) / 100.0;
-        if (operation == Operation::GiftBalance) {
-            const bool approved = finish(journal, entry, true, {});
-            m_result.Balance = double(balance) / 100.0;
-            return approved;
-        }
-        if (operation == Operation::GiftRedeem && balance <= 0)
-            return finish(journal, entry, false, QStringLiteral("Insufficient balance."));
-        if (operation == Operation::GiftAddValue && balance + cents > qint64(kAmountLimit * 100.0 + 0.5))
-            return finish(journal, entry, false, QStringLiteral("Amount exceeds limit."));
-        qint64 after = balance;
-        if (operation == Operation::GiftAddValue) {
-            after = balance + cents;
-        } else if (cents > balance) {
-            entry.type = QStringLiteral("GiftRedeemMax");
-            entry.cents = balance;
-            after = 0;
-        } else {
-            after = balance - cents;
-        }
-        journal.giftCardFor(digits).cents = after;
-        const bool approved = finish(journal, entry, true, {});
-        if (approved) {
-            m_result.Balance = double(after) / 100.0;
-            if (entry.type == QStringLiteral("GiftRedeemMax"))
-                m_request.Amount = double(entry.cents) / 100.0;
-        } else {
-            m_result.Balance = double(balance) / 100.0;
-        }
-        return approved;
-    }
-
-    // Credit and debit cards.
+    entry.account = maskAccount(digits);
     if (info.kind == EntryKind::Credit)
         entry.cardType = cardTypeFor(digits);
-    m_result.BillingName = data->name.trimmed();
+    m_result.BillingName = data.name.trimmed();
     if (!luhnValid(digits))
-        return finish(journal, entry, false, QStringLiteral("Invalid card number."));
-    const std::optional<Expiry> expiry = parseExpiry(data->expiry);
+        return finish(journal, entry, false, kInvalidCardNumber);
+    const std::optional<Expiry> expiry = parseExpiry(data.expiry);
     if (!expiry)
         return finish(journal, entry, false, QStringLiteral("Invalid expiry date."));
-    if (info.kind == EntryKind::Debit && prompted) {
-        if (!isDigits(data->pin) || data->pin.size() < 4 || data->pin.size() > 12)
-            return finish(journal, entry, false, QStringLiteral("Incorrect PIN."));
-    }
+    // A PIN is asked only in the window.
+    if (info.kind == EntryKind::Debit && prompted && (!isDigits(data.pin) || data.pin.size() < 4 || data.pin.size() > 12))
+        return finish(journal, entry, false, QStringLiteral("Incorrect PIN."));
     if (digits == kCardDeclined)
         return finish(journal, entry, false, QStringLiteral("Card declined."));
     if (digits == kCardInsufficientFunds && !info.isReturn)
@@ -339,6 +293,45 @@ bool Simulator::run(Operation operation)
     if (digits == kCardExpired || expiryPassed(*expiry, m_now().date()))
         return finish(journal, entry, false, QStringLiteral("Expired card."));
     return finish(journal, entry, true, {});
+}
+
+bool Simulator::runGift(Journal &journal, JournalEntry &entry, const CardEntryData &data, Operation operation)
+{
+    QString digits = digitsOnly(data.cardNumber);
+    const auto wipeDigits = qScopeGuard([&digits] { wipeText(digits); });
+    entry.account = maskAccount(digits);
+    if (digits.size() < 6 || digits.size() > 19)
+        return finish(journal, entry, false, kInvalidCardNumber);
+    if (const Status keyed = journal.ensureKey(); !keyed)
+        return fault(keyed.error());
+    entry.giftKey = journal.giftKey(digits);
+    const GiftCard *card = journal.giftCard(entry.giftKey);
+    const qint64 balance = card ? card->cents : 0;
+    m_result.Balance = toAmount(balance);
+    if (operation == Operation::GiftBalance)
+        return finish(journal, entry, true, {});
+
+    qint64 after = 0;
+    if (operation == Operation::GiftAddValue) {
+        if (balance + entry.cents > kAmountLimitCents)
+            return finish(journal, entry, false, kAmountExceedsLimit);
+        after = balance + entry.cents;
+    } else {
+        if (balance <= 0)
+            return finish(journal, entry, false, kInsufficientBalance);
+        if (entry.cents > balance) { // the whole balance, no more
+            entry.type = QStringLiteral("GiftRedeemMax");
+            entry.cents = balance;
+        }
+        after = balance - entry.cents;
+    }
+    journal.giftCardFor(entry.giftKey, entry.account).cents = after;
+    if (!finish(journal, entry, true, {}))
+        return false;
+    m_result.Balance = toAmount(after);
+    if (entry.type == u"GiftRedeemMax")
+        m_request.Amount = toAmount(entry.cents);
+    return true;
 }
 
 bool Simulator::RunCreditSale() { return run(Operation::CreditSale); }
@@ -391,11 +384,15 @@ bool Simulator::RunVoid()
         const qint64 balance = card ? card->cents : 0;
         if (original->type == QStringLiteral("GiftAddValue")) {
             if (!card || balance < original->cents) {
-                m_result.Balance = double(balance) / 100.0;
-                return finish(journal, entry, false, QStringLiteral("Insufficient balance."));
+                m_result.Balance = toAmount(balance);
+                return finish(journal, entry, false, kInsufficientBalance);
             }
             card->cents = balance - original->cents;
         } else if (card) {
+            if (balance + original->cents > kAmountLimitCents) {
+                m_result.Balance = toAmount(balance);
+                return finish(journal, entry, false, kAmountExceedsLimit);
+            }
             card->cents = balance + original->cents;
         }
         giftBalanceAfter = card ? card->cents : 0;
@@ -405,7 +402,7 @@ bool Simulator::RunVoid()
     if (approved) {
         m_result.Message = QStringLiteral("Transaction %1 voided.").arg(shownId);
         if (giftBalanceAfter)
-            m_result.Balance = double(*giftBalanceAfter) / 100.0;
+            m_result.Balance = toAmount(*giftBalanceAfter);
     }
     return approved;
 }
@@ -424,8 +421,8 @@ QString Simulator::RunCloseBatch()
             ++count;
         }
     }
-    if (const WriteResult written = journal.save(); !written.ok) {
-        m_error = QStringLiteral("The simulator journal %1 could not be written: %2").arg(journal.path(), written.error);
+    if (const Status saved = journal.save(); !saved) {
+        m_error = saved.error();
         m_result.Message = m_error;
         return m_error;
     }

@@ -72,12 +72,25 @@ public:
     };
 
 private:
+    struct OperationInfo;
+    static OperationInfo infoFor(Operation operation);
+
+    // Runs the operation and tells the clerk at the window of a decline.
     bool run(Operation operation);
+    bool runOperation(Operation operation, const OperationInfo &info, bool prompted);
+    // Sets a journal of an earlier format aside; the notice waits for the next LoadSetup.
+    void retireJournalOfEarlierFormat();
     bool openJournal(Journal *journal);
+    // A fault, not a decline: raised as ErrorDescription and as Result.Message.
+    bool fault(const QString &message);
     // Journals `entry` (giving it an id) and fills Result; false on a journal fault.
     bool finish(Journal &journal, JournalEntry entry, bool approved, const QString &message);
     QString newApprovalNumber() const;
-    CardEntryData testEntry(EntryKind kind) const;
+    // The three kinds of operation, after the amount was checked and the entry taken.
+    bool runCard(Journal &journal, JournalEntry &entry, const CardEntryData &data, const OperationInfo &info,
+                 bool prompted);
+    bool runAch(Journal &journal, JournalEntry &entry, const CardEntryData &data);
+    bool runGift(Journal &journal, JournalEntry &entry, const CardEntryData &data, Operation operation);
 
     std::unique_ptr<CardEntry> m_entry;
     Now m_now;
@@ -87,6 +100,7 @@ private:
     PaymentOptions m_options;
     PaymentResult m_result;
     QString m_error;
+    QStringList m_notices;
 };
 
 // Seconds since 2024-01-01 UTC: the least id a new transaction gets, so that ids keep

@@ -20,23 +20,23 @@ SimulatorWindow::SimulatorWindow(QWidget *parent) : QDialog(parent)
     setModal(true);
 }
 
-QWidget *SimulatorWindow::buttonRow()
+QWidget *SimulatorWindow::buttonRow(bool withCancel)
 {
     auto *row = new QWidget(this);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addStretch();
-    auto *ok = new QPushButton(tr("OK"), row);
-    ok->setObjectName(QStringLiteral("Command_OK"));
-    auto *cancel = new QPushButton(tr("Cancel"), row);
-    cancel->setObjectName(QStringLiteral("Command_Cancel"));
-    for (QPushButton *button : {ok, cancel}) {
+    const auto add = [row, layout](const QString &name, const QString &text) {
+        auto *button = new QPushButton(text, row);
+        button->setObjectName(name);
         button->setAutoDefault(false);
         button->setDefault(false);
         layout->addWidget(button);
-    }
-    connect(ok, &QPushButton::clicked, this, [this] { submit(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+        return button;
+    };
+    connect(add(QStringLiteral("Command_OK"), tr("OK")), &QPushButton::clicked, this, [this] { submit(); });
+    if (withCancel)
+        connect(add(QStringLiteral("Command_Cancel"), tr("Cancel")), &QPushButton::clicked, this, &QDialog::reject);
     return row;
 }
 
@@ -85,11 +85,18 @@ CardEntryDialog::CardEntryDialog(const CardEntryRequest &request, QWidget *paren
     m_form = new QFormLayout();
     layout->addLayout(m_form);
 
+    // Qt's line edit copies to the clipboard and to the selection only in its Normal echo
+    // mode: these fields show their text while edited and mask it afterwards.
+    const auto secret = [this](QLineEdit *edit) {
+        edit->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+        edit->installEventFilter(this);
+        return edit;
+    };
     switch (m_kind) {
     case EntryKind::Credit:
     case EntryKind::Debit:
-        m_cardNumber = addField(QStringLiteral("Text_CardNumber"), tr("Card number"), 23);
-        m_expiry = addField(QStringLiteral("Text_Expiry"), tr("Expiry (MM/YY)"), 7);
+        m_cardNumber = secret(addField(QStringLiteral("Text_CardNumber"), tr("Card number"), 23));
+        m_expiry = secret(addField(QStringLiteral("Text_Expiry"), tr("Expiry (MM/YY)"), 7));
         m_expiry->setPlaceholderText(QStringLiteral("MM/YY"));
         m_name = addField(QStringLiteral("Text_Name"), tr("Cardholder name"), 60);
         if (m_kind == EntryKind::Debit) {
@@ -99,11 +106,11 @@ CardEntryDialog::CardEntryDialog(const CardEntryRequest &request, QWidget *paren
         break;
     case EntryKind::Ach:
         m_routing = addField(QStringLiteral("Text_Routing"), tr("Routing number"), 9);
-        m_account = addField(QStringLiteral("Text_Account"), tr("Account number"), 17);
+        m_account = secret(addField(QStringLiteral("Text_Account"), tr("Account number"), 17));
         m_name = addField(QStringLiteral("Text_Name"), tr("Account holder name"), 60);
         break;
     case EntryKind::Gift:
-        m_cardNumber = addField(QStringLiteral("Text_GiftCard"), tr("Gift card number"), 23);
+        m_cardNumber = secret(addField(QStringLiteral("Text_GiftCard"), tr("Gift card number"), 23));
         break;
     }
     for (QLineEdit *edit : std::as_const(m_edits))
@@ -133,7 +140,11 @@ QLineEdit *CardEntryDialog::addField(const QString &objectName, const QString &l
 CardEntryData CardEntryDialog::takeData()
 {
     CardEntryData data;
-    const auto read = [](QLineEdit *edit) { return edit ? edit->text() : QString(); };
+    // A copy of its own, since the field's text is overwritten in place below.
+    const auto read = [](QLineEdit *edit) {
+        const QString text = edit ? edit->text() : QString();
+        return QString(text.constData(), text.size());
+    };
     data.cardNumber = read(m_cardNumber);
     data.expiry = read(m_expiry);
     data.name = read(m_name);
@@ -147,9 +158,33 @@ CardEntryData CardEntryDialog::takeData()
 void CardEntryDialog::wipeFields()
 {
     for (QLineEdit *edit : std::as_const(m_edits)) {
-        edit->setText(QString(edit->maxLength() < 64 ? edit->maxLength() : 64, QLatin1Char('0')));
+        // text() and displayText() share the field's own buffers: the typed text and,
+        // while it is edited, the copy it is drawn from.
+        overwriteShared(edit->text());
+        overwriteShared(edit->displayText());
         edit->setText(QString()); // setText also drops the undo history
     }
+}
+
+bool CardEntryDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    // Leaving a field masks it: the copy of the text it was drawn from is overwritten
+    // before the field lets go of it.
+    auto *edit = qobject_cast<QLineEdit *>(watched);
+    if (edit && event->type() == QEvent::FocusOut) {
+        const QString shown = edit->displayText();
+        const QString text = edit->text();
+        if (shown == text && !shown.data_ptr().isSharedWith(text.data_ptr()))
+            overwriteShared(shown);
+    }
+    return SimulatorWindow::eventFilter(watched, event);
+}
+
+void CardEntryDialog::done(int result)
+{
+    if (result != QDialog::Accepted)
+        wipeFields();
+    SimulatorWindow::done(result);
 }
 
 std::optional<CardEntryData> DialogCardEntry::enter(const CardEntryRequest &request)
@@ -158,6 +193,30 @@ std::optional<CardEntryData> DialogCardEntry::enter(const CardEntryRequest &requ
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.takeData();
+}
+
+void DialogCardEntry::showDecline(const CardEntryRequest &request, const QString &message)
+{
+    DeclineDialog(request, message, QApplication::activeWindow()).exec();
+}
+
+DeclineDialog::DeclineDialog(const CardEntryRequest &request, const QString &message, QWidget *parent)
+    : SimulatorWindow(parent)
+{
+    setObjectName(QStringLiteral("Form_SimulatorDecline"));
+    setWindowTitle(tr("Payment Simulator"));
+    auto *layout = new QVBoxLayout(this);
+    auto *operation = new QLabel(tr("%1 - %2").arg(request.operation, formatCurrency(request.amount)), this);
+    operation->setObjectName(QStringLiteral("Label_Operation"));
+    auto *text = new QLabel(message, this);
+    text->setObjectName(QStringLiteral("Label_Message"));
+    QFont bold = text->font();
+    bold.setBold(true);
+    text->setFont(bold);
+    layout->addWidget(operation);
+    layout->addWidget(text);
+    layout->addWidget(buttonRow(false));
+    findChild<QPushButton *>(QStringLiteral("Command_OK"))->setFocus(Qt::OtherFocusReason);
 }
 
 SetupDialog::SetupDialog(const SimulatorSetup &setup, QWidget *parent) : SimulatorWindow(parent), m_setup(setup)

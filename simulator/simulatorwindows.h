@@ -28,8 +28,9 @@ protected:
     // Accepts the window when the entry may be submitted.
     virtual void submit() { accept(); }
     void keyPressEvent(QKeyEvent *event) override;
-    // Builds the OK and Cancel buttons (Command_OK, Command_Cancel).
-    QWidget *buttonRow();
+    // Builds the OK and (unless `withCancel` is false) Cancel buttons (Command_OK,
+    // Command_Cancel).
+    QWidget *buttonRow(bool withCancel = true);
 
 private:
     QList<QWidget *> m_fields;
@@ -38,6 +39,9 @@ private:
 // The modal card entry window, titled after the operation and showing the amount.
 // Fields: Text_CardNumber, Text_Expiry, Text_Name (credit); the same plus Text_Pin
 // (debit); Text_Routing, Text_Account, Text_Name (ACH); Text_GiftCard (gift).
+// The number, expiry and account fields show their text only while they are edited and
+// never hand it to the clipboard or the selection; every field's text is overwritten
+// where it is stored when the window closes.
 class CardEntryDialog final : public SimulatorWindow
 {
     Q_OBJECT
@@ -47,8 +51,13 @@ public:
 
     // What was typed; the fields are emptied.
     CardEntryData takeData();
-    // Empties every field.
+    // Overwrites every field's text where it is stored, then empties the field.
     void wipeFields();
+
+    void done(int result) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QLineEdit *addField(const QString &objectName, const QString &label, int maxLength);
@@ -64,11 +73,21 @@ private:
     QFormLayout *m_form = nullptr;
 };
 
-// The plug-in's card entry: the modal window above over the active window.
+// The simulator's word on a declined operation: Label_Operation, Label_Message and
+// Command_OK, in a window titled "Payment Simulator".
+class DeclineDialog final : public SimulatorWindow
+{
+    Q_OBJECT
+public:
+    DeclineDialog(const CardEntryRequest &request, const QString &message, QWidget *parent);
+};
+
+// The plug-in's windows for the clerk: the modal windows above over the active window.
 class DialogCardEntry final : public CardEntry
 {
 public:
     std::optional<CardEntryData> enter(const CardEntryRequest &request) override;
+    void showDecline(const CardEntryRequest &request, const QString &message) override;
 };
 
 // The simulator's setup window: Check_Prompt, Text_TestCard, Text_TestExpiry,

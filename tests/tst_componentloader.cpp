@@ -3,6 +3,7 @@
 #include "platform/componentloader.h"
 #include "tests/support/testsupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,7 +26,9 @@ class TestComponentLoader : public QObject
     Q_OBJECT
 private slots:
     void loadsTheSimulator();
+    void firstFolderHoldingTheFileWins_data();
     void firstFolderHoldingTheFileWins();
+    void programFolderIsSearchedFirst();
     void missingFile();
     void fileThatIsNotALibrary();
     void libraryWithoutEntryPoints();
@@ -63,12 +66,52 @@ void TestComponentLoader::loadsTheSimulator()
     QCOMPARE(component->LoadSetup(QStringLiteral("Prompt")), 1);
 }
 
+void TestComponentLoader::firstFolderHoldingTheFileWins_data()
+{
+    // Folders by role: "program" holds the working plug-in (as beside the program),
+    // "broken" a VTLWIN32.ocx that is no library, "empty" none.
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<int>("errorNumber"); // 0: loaded
+
+    QTest::newRow("beside the program wins over the installed folder")
+        << QStringList{u"program"_qs, u"broken"_qs} << 0;
+    QTest::newRow("the first file found is the one loaded")
+        << QStringList{u"broken"_qs, u"program"_qs} << int(vtl::ComponentNotLoadable);
+    QTest::newRow("a folder without the file is passed over") << QStringList{u"empty"_qs, u"program"_qs} << 0;
+}
+
 void TestComponentLoader::firstFolderHoldingTheFileWins()
 {
+    QFETCH(QStringList, folders);
+    QFETCH(int, errorNumber);
+
     QTemporaryDir empty;
+    QTemporaryDir broken;
+    QFile file(broken.filePath(u"VTLWIN32.ocx"_qs));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("This is not a library.\n");
+    file.close();
+    const QHash<QString, QString> paths{
+        {u"program"_qs, QStringLiteral(VTL_PLUGIN_DIR)}, {u"broken"_qs, broken.path()}, {u"empty"_qs, empty.path()}};
+    QStringList searched;
+    for (const QString &role : folders)
+        searched.append(paths.value(role));
+
     ComponentError error;
-    auto component = ComponentLoader({empty.path(), QStringLiteral(VTL_PLUGIN_DIR)}).create(&error);
-    QVERIFY2(component, qPrintable(error.description));
+    const auto component = ComponentLoader(searched).create(&error);
+    QCOMPARE(error.number, errorNumber);
+    QCOMPARE(bool(component), errorNumber == 0);
+    if (errorNumber)
+        QVERIFY2(error.description.contains(broken.path()), qPrintable(error.description));
+}
+
+void TestComponentLoader::programFolderIsSearchedFirst()
+{
+    vtl::test::WorkingFolder workingFolder;
+    const QStringList folders = ComponentLoader::defaultFolders();
+    QVERIFY(!folders.isEmpty());
+    QCOMPARE(folders.first(), QCoreApplication::applicationDirPath());
+    QVERIFY(!folders.contains(QDir::currentPath())); // never the working folder
 }
 
 void TestComponentLoader::missingFile()

@@ -135,7 +135,7 @@ void TestCrashInjection::killedWriterLeavesCompleteFiles()
     SettingsState state;
     QVERIFY(SettingsFiles(folder).loadAll(state).isEmpty());
     simulator::Journal journal;
-    QVERIFY(journal.load(folder.filePath(gen::kJournalFile), nullptr));
+    QVERIFY(journal.load(folder.filePath(gen::kJournalFile)).ok());
     QStringList after = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     QCOMPARE(after, names);
 

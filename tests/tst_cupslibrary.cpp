@@ -62,8 +62,9 @@ void TestCupsLibrary::receiptMessageSaysWhy()
     vtl::SettingsTable record = vtl::test::creditSaleRecord();
 
     const QString message = printer.PrintReceipt(settings, record);
-    QVERIFY2(message.startsWith(QStringLiteral("The receipt was not printed: the printing system cannot be reached "
-                                               "(the printing library could not be loaded: libcups-absent.so.2")),
+    QVERIFY2(message.startsWith(QStringLiteral("The receipt was not printed: the printing system (CUPS) is not "
+                                               "running or cannot be reached (the printing library could not be "
+                                               "loaded: libcups-absent.so.2")),
              qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("libcups2")), qPrintable(message));
 }

@@ -1,5 +1,6 @@
 #include "platform/cupsprinterservice.h"
 #include "receipt/receiptprinter.h"
+#include "settings/receiptkeys.h"
 #include "settings/settingsfiles.h"
 #include "tests/support/privatecups.h"
 #include "tests/support/receiptsamples.h"
@@ -25,6 +26,7 @@ private slots:
     void creditSaleArrivesByteForByte();
     void twoCopiesArriveAsTwoJobs();
     void unknownQueueIsRefused();
+    void deletedQueueFallsBackToTheDefault();
     void unreachableSchedulerIsReported();
 
 private:
@@ -119,6 +121,28 @@ void TestCupsPrinting::unknownQueueIsRefused()
     QVERIFY(!reason.isEmpty());
 }
 
+void TestCupsPrinting::deletedQueueFallsBackToTheDefault()
+{
+    const QString other = QStringLiteral("Counter_Queue");
+    QVERIFY(m_cups.runClient(QStringLiteral("lpadmin"), {QStringLiteral("-p"), other, QStringLiteral("-v"),
+                                                         QStringLiteral("socket://127.0.0.1:9"), QStringLiteral("-E")})
+                .isEmpty());
+    CupsPrinterService service;
+    ReceiptPrinter printer(service);
+    SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
+    settings.set(ReceiptKey::DefaultPrinter, other);
+    SettingsTable record = test::creditSaleRecord();
+    QCOMPARE(printer.PrintReceipt(settings, record), QString());
+    QCOMPARE(printer.currentPrinter(), other);
+
+    // The same session, after the queue was deleted: the receipt goes to the default.
+    QVERIFY(m_cups.runClient(QStringLiteral("lpadmin"), {QStringLiteral("-x"), other}).isEmpty());
+    QCOMPARE(printer.PrintReceipt(settings, record), QString());
+    const QByteArray expected = test::creditSaleReceipt();
+    m_cups.waitForBytes(expected.size());
+    QCOMPARE(m_cups.received(), expected);
+}
+
 void TestCupsPrinting::unreachableSchedulerIsReported()
 {
     const QByteArray server = qgetenv("CUPS_SERVER");
@@ -136,7 +160,9 @@ void TestCupsPrinting::unreachableSchedulerIsReported()
 
     QVERIFY(printers.isEmpty());
     QVERIFY(!error.isEmpty());
-    QVERIFY2(message.contains(QStringLiteral("cannot be reached")), qPrintable(message));
+    QVERIFY2(message.startsWith(QStringLiteral("The receipt was not printed: the printing system (CUPS) is not "
+                                               "running or cannot be reached (")),
+             qPrintable(message));
 }
 
 QTEST_GUILESS_MAIN(TestCupsPrinting)

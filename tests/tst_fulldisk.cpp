@@ -100,8 +100,8 @@ void createFiles(const QDir &folder)
     SettingsState state;
     QVERIFY(SettingsFiles(folder).loadAll(state).isEmpty());
     simulator::Journal journal;
-    QVERIFY(journal.load(folder.filePath(kJournalFile), nullptr));
-    QVERIFY(journal.save().ok);
+    QVERIFY(journal.load(folder.filePath(kJournalFile)).ok());
+    QVERIFY(journal.save().ok());
 }
 
 } // namespace
@@ -166,11 +166,12 @@ void TestFullDisk::writerKeepsOldFile()
         break;
     case Writer::Journal: {
         simulator::Journal journal;
-        QVERIFY(journal.load(disk.folder().filePath(kJournalFile), nullptr));
-        for (int i = 1; i <= 300; ++i)
-            journal.entries().append({i, QDateTime::currentDateTime(), QStringLiteral("CreditSale"), 100, {}, {},
-                                      simulator::kOpenState, {}, 0, {}, {}});
-        result = journal.save();
+        QVERIFY(journal.load(disk.folder().filePath(kJournalFile)).ok());
+        for (int i = 0; i < 300; ++i)
+            journal.entries().append({journal.takeId(1).value(), QDateTime::currentDateTime(),
+                                      QStringLiteral("CreditSale"), 100, {}, {}, simulator::kOpenState, {}, 0, {}, {}});
+        const Status saved = journal.save();
+        result = {saved.ok(), saved.error()};
         break;
     }
     }

@@ -62,6 +62,8 @@ class TestMainLayout : public QObject
 private slots:
     void layout_data();
     void layout();
+    void handWorkedRectangles_data();
+    void handWorkedRectangles();
 };
 
 void TestMainLayout::layout_data()
@@ -234,6 +236,122 @@ void TestMainLayout::layout()
     }
     if (shift == -650)
         QCOMPARE(model.control(u"Text_Amount"_qs).rect.top, 550);
+}
+
+void TestMainLayout::handWorkedRectangles_data()
+{
+    // Every rectangle written out in twips from the design places and the rules, not
+    // taken from the layout's own tables: "Name Left Top Width Height shown|hidden".
+    QTest::addColumn<QString>("atStart");
+    QTest::addColumn<bool>("returnMenu");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QStringList>("controls");
+
+    // Defaults: the list hidden, so the moved set sits 650 higher than designed.
+    QTest::newRow("defaults") << QString() << false << 5000 << 4350
+                              << QStringList{
+                                     u"Combo_MerchantAccountDropdown 240 120 4335 555 hidden"_qs,
+                                     u"Label_Amount 360 190 975 375 shown"_qs,
+                                     u"Text_Amount 360 550 2055 495 shown"_qs,
+                                     u"Label_Cashier 360 1150 2055 255 shown"_qs,
+                                     u"Text_Cashier 360 1390 2055 495 shown"_qs,
+                                     u"Label_ReceiptNo 360 1990 1815 255 shown"_qs,
+                                     u"Text_ReceiptNo 360 2230 2055 615 shown"_qs,
+                                     u"Label_VantrelCustomerNo 360 2950 1935 255 hidden"_qs,
+                                     u"Text_VantrelCustomerNo 360 3190 2055 615 hidden"_qs,
+                                     u"Command_CreditSale 3000 550 1455 735 shown"_qs,
+                                     u"Command_DebitSale 3000 1510 1455 735 hidden"_qs,
+                                     u"Command_ACHSale 3000 2470 1455 735 hidden"_qs,
+                                     u"Command_CreditReturn 3000 3430 1455 495 hidden"_qs,
+                                     u"Command_DebitReturn 3000 4150 1455 495 hidden"_qs,
+                                     u"Command_ACHReturn 3000 4870 1455 495 hidden"_qs,
+                                     u"Command_GiftRedeem 4680 550 1455 735 hidden"_qs,
+                                     u"Command_GiftAddValue 4680 1510 1455 735 hidden"_qs,
+                                     u"Command_GiftBalance 4680 2470 1455 735 hidden"_qs,
+                                 };
+    // Everything on, the list shown: nothing moves; the Return menu with ACH on.
+    QTest::newRow("everything shown, Return menu")
+        << u"Debit=True ACH=True Gift=True Customer=True List=True"_qs << true << 6540 << 6500
+        << QStringList{
+               u"Combo_MerchantAccountDropdown 240 120 4335 555 shown"_qs,
+               u"Label_Amount 360 840 975 375 shown"_qs,
+               u"Text_Amount 360 1200 2055 495 shown"_qs,
+               u"Label_Cashier 360 1800 2055 255 shown"_qs,
+               u"Text_Cashier 360 2040 2055 495 shown"_qs,
+               u"Label_ReceiptNo 360 2640 1815 255 shown"_qs,
+               u"Text_ReceiptNo 360 2880 2055 615 shown"_qs,
+               u"Label_VantrelCustomerNo 360 3600 1935 255 shown"_qs,
+               u"Text_VantrelCustomerNo 360 3840 2055 615 shown"_qs,
+               u"Command_CreditSale 3000 1200 1455 735 shown"_qs,
+               u"Command_DebitSale 3000 2160 1455 735 shown"_qs,
+               u"Command_ACHSale 3000 3120 1455 735 shown"_qs,
+               u"Command_CreditReturn 3000 4080 1455 495 shown"_qs,
+               u"Command_DebitReturn 3000 4800 1455 495 shown"_qs,
+               u"Command_ACHReturn 3000 5520 1455 495 shown"_qs,
+               u"Command_GiftRedeem 4680 1200 1455 735 shown"_qs,
+               u"Command_GiftAddValue 4680 2160 1455 735 shown"_qs,
+               u"Command_GiftBalance 4680 3120 1455 735 shown"_qs,
+           };
+    // Gift buttons alone take the credit column; customer fields on, list hidden.
+    QTest::newRow("gift only, customer fields")
+        << u"Credit=False Gift=True Customer=True"_qs << false << 5000 << 5635
+        << QStringList{
+               u"Combo_MerchantAccountDropdown 240 120 4335 555 hidden"_qs,
+               u"Label_Amount 360 190 975 375 shown"_qs,
+               u"Text_Amount 360 550 2055 495 shown"_qs,
+               u"Label_Cashier 360 1150 2055 255 shown"_qs,
+               u"Text_Cashier 360 1390 2055 495 shown"_qs,
+               u"Label_ReceiptNo 360 1990 1815 255 shown"_qs,
+               u"Text_ReceiptNo 360 2230 2055 615 shown"_qs,
+               u"Label_VantrelCustomerNo 360 2950 1935 255 shown"_qs,
+               u"Text_VantrelCustomerNo 360 3190 2055 615 shown"_qs,
+               u"Command_CreditSale 3000 550 1455 735 hidden"_qs,
+               u"Command_DebitSale 3000 1510 1455 735 hidden"_qs,
+               u"Command_ACHSale 3000 2470 1455 735 hidden"_qs,
+               u"Command_CreditReturn 3000 3430 1455 495 hidden"_qs,
+               u"Command_DebitReturn 3000 4150 1455 495 hidden"_qs,
+               u"Command_ACHReturn 3000 4870 1455 495 hidden"_qs,
+               u"Command_GiftRedeem 3000 550 1455 735 shown"_qs,
+               u"Command_GiftAddValue 3000 1510 1455 735 shown"_qs,
+               u"Command_GiftBalance 3000 2470 1455 735 shown"_qs,
+           };
+}
+
+void TestMainLayout::handWorkedRectangles()
+{
+    QFETCH(QString, atStart);
+    QFETCH(bool, returnMenu);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(QStringList, controls);
+
+    SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
+    applySettings(settings, atStart);
+    MainLayout model;
+    model.recordDesignPositions();
+    model.HeightToMoveUp = 650;
+    model.HeightToMoveDown = 0;
+    model.beginLayout();
+    model.finishLayout(settings);
+    if (returnMenu)
+        model.toggleReturnButtons(settings);
+
+    QCOMPARE(model.outerWidth.value_or(-1), width);
+    QCOMPARE(model.outerHeight.value_or(-1), height);
+    QCOMPARE(controls.size(), MainLayout::controlNames().size());
+    for (const QString &line : controls) {
+        const QStringList f = line.split(u' ');
+        const MainLayout::Control &control = model.control(f[0]);
+        const QString actual = QStringLiteral("%1 %2 %3 %4 %5 %6")
+                                   .arg(f[0])
+                                   .arg(control.rect.left)
+                                   .arg(control.rect.top)
+                                   .arg(control.rect.width)
+                                   .arg(control.rect.height)
+                                   .arg(control.visible ? u"shown"_qs : u"hidden"_qs);
+        QCOMPARE(actual, line);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestMainLayout)

@@ -1,7 +1,11 @@
 #include "app/formmain.h"
+#include "platform/messagebox.h"
 #include "tests/support/windowfixture.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMessageBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -14,6 +18,12 @@ using namespace vtl;
 
 using Window = vtl::test::WindowFixture;
 
+namespace {
+// How the focus comes into a field.
+enum class FocusMove { Tab, Backtab, Enter, LeftClick, SetFocus, SetFocusWhileInactive, WindowActivated, RightClick };
+} // namespace
+Q_DECLARE_METATYPE(FocusMove)
+
 class TestMainWindow : public QObject
 {
     Q_OBJECT
@@ -22,7 +32,11 @@ private slots:
     void startsAndCreatesFiles();
     void enterMovesFocus_data();
     void enterMovesFocus();
-    void fieldsSelectTheirTextOnFocus();
+    void selectAllOnlyOnRealFocusMoves_data();
+    void selectAllOnlyOnRealFocusMoves();
+    void pasteFromContextMenuInsertsAtTheCaret();
+    void merchantListTakesNoEntries();
+    void messagesShowPlainText();
     void cleanupResetsForNextCustomer();
     void authOnlyMode();
     void voidMenuOpensVoidWindow();
@@ -100,24 +114,128 @@ void TestMainWindow::enterMovesFocus()
     QVERIFY(w.component->operations().isEmpty()); // Enter presses no button
 }
 
-void TestMainWindow::fieldsSelectTheirTextOnFocus()
+void TestMainWindow::selectAllOnlyOnRealFocusMoves_data()
 {
+    QTest::addColumn<FocusMove>("move");
+    QTest::addColumn<bool>("selectsAll");
+    QTest::newRow("Tab") << FocusMove::Tab << true;
+    QTest::newRow("Backtab") << FocusMove::Backtab << true;
+    QTest::newRow("Enter flow") << FocusMove::Enter << true;
+    QTest::newRow("left click") << FocusMove::LeftClick << true;
+    QTest::newRow("program's setFocus") << FocusMove::SetFocus << true;
+    QTest::newRow("program's setFocus while another window is active") << FocusMove::SetFocusWhileInactive << true;
+    QTest::newRow("window active again") << FocusMove::WindowActivated << false;
+    QTest::newRow("right click") << FocusMove::RightClick << false;
+}
+
+void TestMainWindow::selectAllOnlyOnRealFocusMoves()
+{
+    QFETCH(FocusMove, move);
+    QFETCH(bool, selectsAll);
+
     Window w;
     w.start("DisplayCustomerFieldsAndButtons=True\r\n");
-    for (const char *name : {"Text_Cashier", "Text_ReceiptNo", "Text_VantrelCustomerNo", "Text_Amount"}) {
-        auto *field = w.child<QLineEdit>(name);
-        field->setText(u"some text"_qs);
+    for (const char *name : {"Text_Amount", "Text_Cashier", "Text_ReceiptNo", "Text_VantrelCustomerNo"})
+        w.child<QLineEdit>(name)->setText(u"Ann Lee"_qs);
+    auto *cashier = w.child<QLineEdit>("Text_Cashier");
+    const QPoint inText(cashier->width() / 2, cashier->height() / 2);
+    // Before the move the caret stands after "Ann" with nothing selected.
+    const auto caretAfterAnn = [cashier] {
+        cashier->setCursorPosition(3);
+        cashier->deselect();
+    };
+
+    switch (move) {
+    case FocusMove::Tab:
+        w.child("Text_Amount")->setFocus();
+        QTest::keyClick(w.focused(), Qt::Key_Tab);
+        break;
+    case FocusMove::Backtab:
+        w.child("Text_ReceiptNo")->setFocus();
+        QTest::keyClick(w.focused(), Qt::Key_Backtab);
+        break;
+    case FocusMove::Enter:
+        w.child("Text_Amount")->setFocus();
+        QTest::keyClick(w.focused(), Qt::Key_Return);
+        break;
+    case FocusMove::LeftClick:
+        w.child("Text_Amount")->setFocus();
+        caretAfterAnn();
+        QTest::mouseClick(cashier, Qt::LeftButton, {}, inText);
+        break;
+    case FocusMove::SetFocus:
+        caretAfterAnn();
+        cashier->setFocus();
+        break;
+    case FocusMove::SetFocusWhileInactive:
+    case FocusMove::WindowActivated: {
+        // The clerk is in another window (a modal one, say) and comes back.
+        (move == FocusMove::WindowActivated ? cashier : w.child("Text_Amount"))->setFocus();
+        caretAfterAnn();
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(!cashier->hasFocus());
+        if (move == FocusMove::SetFocusWhileInactive)
+            cashier->setFocus();
+        w.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        break;
     }
-    for (const char *name : {"Text_Cashier", "Text_ReceiptNo", "Text_Amount"}) {
-        auto *field = w.child<QLineEdit>(name);
-        w.child("Text_VantrelCustomerNo")->setFocus();
-        field->setFocus(Qt::MouseFocusReason);
-        QVERIFY2(field->hasSelectedText() && field->selectedText() == field->text(), name);
+    case FocusMove::RightClick:
+        w.child("Text_Amount")->setFocus();
+        caretAfterAnn();
+        QTest::mouseClick(w.form->windowHandle(), Qt::RightButton, {}, cashier->mapTo(w.form.get(), inText));
+        QVERIFY(QApplication::activePopupWidget()); // the context menu
+        QApplication::activePopupWidget()->close();
+        break;
     }
-    auto *customer = w.child<QLineEdit>("Text_VantrelCustomerNo");
-    QTest::keyClick(w.focused(), Qt::Key_Tab, Qt::NoModifier); // Amount -> Cashier
-    customer->setFocus(Qt::TabFocusReason);
-    QVERIFY(!customer->hasSelectedText());
+
+    QCOMPARE(w.focused(), static_cast<QWidget *>(cashier));
+    if (selectsAll) {
+        QCOMPARE(cashier->selectedText(), u"Ann Lee"_qs);
+    } else {
+        QVERIFY(!cashier->hasSelectedText());
+        QCOMPARE(cashier->cursorPosition(), 3);
+    }
+}
+
+void TestMainWindow::pasteFromContextMenuInsertsAtTheCaret()
+{
+    Window w;
+    w.start();
+    auto *cashier = w.child<QLineEdit>("Text_Cashier");
+    cashier->setText(u"Ann Lee"_qs);
+    cashier->setFocus();
+    cashier->setCursorPosition(3);
+    QApplication::clipboard()->setText(u" B."_qs);
+
+    // Through the window, which turns a right click into a context menu request.
+    const QPoint inText = cashier->mapTo(w.form.get(), QPoint(cashier->width() / 2, cashier->height() / 2));
+    QTest::mouseClick(w.form->windowHandle(), Qt::RightButton, {}, inText);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QAction *paste = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->text().startsWith(u"&Paste"))
+            paste = action;
+    }
+    QVERIFY(paste && paste->isEnabled());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
+
+    QTRY_COMPARE(cashier->text(), u"Ann B. Lee"_qs);
+    QCOMPARE(w.focused(), static_cast<QWidget *>(cashier));
+
+    // The customer number field never selects its text on focus.
+    Window customer;
+    customer.start("DisplayCustomerFieldsAndButtons=True\r\n");
+    auto *number = customer.child<QLineEdit>("Text_VantrelCustomerNo");
+    number->setText(u"C-42"_qs);
+    customer.child("Text_ReceiptNo")->setFocus();
+    QTest::keyClick(customer.focused(), Qt::Key_Tab);
+    QCOMPARE(customer.focused(), static_cast<QWidget *>(number));
+    QVERIFY(!number->hasSelectedText());
 }
 
 void TestMainWindow::cleanupResetsForNextCustomer()
@@ -195,6 +313,48 @@ void TestMainWindow::voidMenuOpensVoidWindow()
     QCOMPARE(w.messages.take(), QStringList{result.Message});
     QVERIFY(w.printer.jobs.isEmpty());
     QCOMPARE(w.form->focusWidget(), w.child("Text_Amount"));
+}
+
+void TestMainWindow::merchantListTakesNoEntries()
+{
+    Window w;
+    w.start("DisplayMerchantAccountDropdown=True\r\n");
+    auto *list = w.child<QComboBox>("Combo_MerchantAccountDropdown");
+    QVERIFY(list->isVisible());
+    list->setFocus();
+    list->lineEdit()->selectAll();
+    QTest::keyClicks(list, u"Store 2"_qs);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(list->count(), 0);
+    QCOMPARE(list->currentText(), u"Store 2"_qs);
+}
+
+void TestMainWindow::messagesShowPlainText()
+{
+    // A component's message holding markup characters, shown as it came.
+    const QString text = u"Declined: <b>limit</b> < 5 & card held"_qs;
+    struct Seen
+    {
+        QString title, text;
+        Qt::TextFormat format = Qt::AutoText;
+        QMessageBox::Icon icon = QMessageBox::Information;
+        qsizetype buttons = 0;
+    };
+    std::optional<Seen> seen;
+    QTimer::singleShot(0, [&seen] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen = Seen{box->windowTitle(), box->text(), box->textFormat(), box->icon(), box->buttons().size()};
+        box->button(QMessageBox::Ok)->click();
+    });
+    showMessage(nullptr, text);
+    QVERIFY(seen);
+    QCOMPARE(seen->title, u"VantrelClient2"_qs);
+    QCOMPARE(seen->format, Qt::PlainText);
+    QCOMPARE(seen->text, text);
+    QCOMPARE(seen->icon, QMessageBox::NoIcon);
+    QCOMPARE(seen->buttons, 1);
 }
 
 QTEST_MAIN(TestMainWindow)

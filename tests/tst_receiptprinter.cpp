@@ -1,4 +1,5 @@
 #include "receipt/receiptprinter.h"
+#include "settings/receiptkeys.h"
 #include "settings/settingsfiles.h"
 #include "tests/support/fakeplatform.h"
 #include "tests/support/receiptsamples.h"
@@ -15,8 +16,12 @@ private slots:
     void selectPrinter_data();
     void selectPrinter();
     void printsEachDocumentAsOneJob();
+    void printerChosenAfreshForEveryReceipt();
+    void eachDocumentIsBuiltAfterThePreviousWasSent();
     void failuresGiveOneMessageAndPrintNothing_data();
     void failuresGiveOneMessageAndPrintNothing();
+    void failureAfterSomeDocumentsSaysHowMany_data();
+    void failureAfterSomeDocumentsSaysHowMany();
     void noCopiesNeedNoPrinter();
 };
 
@@ -67,8 +72,8 @@ void TestReceiptPrinter::printsEachDocumentAsOneJob()
 
     // A printer name that is not installed leaves the receipt on the current printer.
     service.jobs.clear();
-    settings.set(QStringLiteral("DefaultPrinter"), QStringLiteral("Back Office"));
-    settings.set(QStringLiteral("IntCopiesToPrint"), QStringLiteral("2"));
+    settings.set(ReceiptKey::DefaultPrinter, QStringLiteral("Back Office"));
+    settings.set(ReceiptKey::IntCopiesToPrint, QStringLiteral("2"));
     ReceiptPrinter fresh(service);
     QCOMPARE(fresh.PrintReceipt(settings, record), QString());
     QCOMPARE(service.jobs.size(), 2);
@@ -78,33 +83,93 @@ void TestReceiptPrinter::printsEachDocumentAsOneJob()
     }
 }
 
+void TestReceiptPrinter::printerChosenAfreshForEveryReceipt()
+{
+    FakePrinter service;
+    ReceiptPrinter printer(service);
+    SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
+    SettingsTable record = test::creditSaleRecord();
+    const auto printedOn = [&]() -> QString {
+        service.jobs.clear();
+        const QString message = printer.PrintReceipt(settings, record);
+        return message.isEmpty() && service.jobs.size() == 1 ? service.jobs.at(0).printer : message;
+    };
+
+    QCOMPARE(printedOn(), QStringLiteral("Receipt Printer"));
+    service.printers.removeAll(QStringLiteral("Receipt Printer")); // the queue was deleted
+    QCOMPARE(printedOn(), QStringLiteral("Office"));
+    service.printers.append(QStringLiteral("Label"));
+    service.systemDefault = QStringLiteral("Label");
+    QCOMPARE(printedOn(), QStringLiteral("Label"));
+    service.printers.append(QStringLiteral("Receipt Printer"));
+    QCOMPARE(printedOn(), QStringLiteral("Receipt Printer"));
+    settings.set(ReceiptKey::DefaultPrinter, QStringLiteral("Back Office")); // changed in Setup
+    QCOMPARE(printedOn(), QStringLiteral("Label"));
+}
+
+void TestReceiptPrinter::eachDocumentIsBuiltAfterThePreviousWasSent()
+{
+    FakePrinter service;
+    ReceiptPrinter printer(service);
+    SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
+    settings.set(ReceiptKey::IntCopiesToPrint, QStringLiteral("3"));
+    SettingsTable record = test::creditSaleRecord();
+    // A header changed while a job goes out shows on the documents built after it.
+    service.onJob = [&](const FakePrinter::Job &) {
+        settings.set(ReceiptKey::StringHeader1, QStringLiteral("After job %1").arg(service.jobs.size()));
+    };
+
+    QCOMPARE(printer.PrintReceipt(settings, record), QString());
+    QStringList firstLines;
+    for (const FakePrinter::Job &job : std::as_const(service.jobs))
+        firstLines.append(QString::fromUtf8(job.text.left(job.text.indexOf("\r\n"))));
+    QCOMPARE(firstLines, (QStringList{QStringLiteral("Header1"), QStringLiteral("After job 1"),
+                                      QStringLiteral("After job 2")}));
+}
+
 void TestReceiptPrinter::failuresGiveOneMessageAndPrintNothing_data()
 {
     QTest::addColumn<QStringList>("printers");
     QTest::addColumn<QString>("systemDefault");
     QTest::addColumn<QString>("unreachable");
     QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("outage");
     QTest::addColumn<QString>("copies");
-    QTest::addColumn<QStringList>("messageNames");
+    QTest::addColumn<QString>("message");
 
     const QStringList installed{QStringLiteral("Receipt Printer"), QStringLiteral("Office")};
+    const QString office = QStringLiteral("Office");
+    const QString badDescriptor = QStringLiteral("Bad file descriptor"); // libcups without a scheduler
+    const QString notRunning = QStringLiteral("The receipt was not printed: the printing system (CUPS) is not "
+                                              "running or cannot be reached (Bad file descriptor).");
     QTest::newRow("printing system unreachable")
-        << installed << QStringLiteral("Office") << QStringLiteral("Connection refused") << QString()
-        << QStringLiteral("1") << QStringList{QStringLiteral("cannot be reached"), QStringLiteral("Connection refused")};
-    QTest::newRow("no printer installed") << QStringList() << QString() << QString() << QString() << QStringLiteral("1")
-                                          << QStringList{QStringLiteral("no printer is installed")};
+        << installed << office << badDescriptor << QString() << QString() << QStringLiteral("1") << notRunning;
+    QTest::newRow("printing system gone at the job")
+        << installed << office << QString() << QString() << badDescriptor << QStringLiteral("2") << notRunning;
+    QTest::newRow("no printer installed") << QStringList() << QString() << QString() << QString() << QString()
+                                          << QStringLiteral("1")
+                                          << QStringLiteral("The receipt was not printed: no printer is installed.");
     QTest::newRow("no default and no match")
-        << QStringList{QStringLiteral("Label Printer")} << QString() << QString() << QString() << QStringLiteral("1")
-        << QStringList{QStringLiteral("\"Receipt Printer\" is not installed"), QStringLiteral("no default printer")};
-    QTest::newRow("job refused") << installed << QStringLiteral("Office") << QString()
-                                 << QStringLiteral("Printer is stopped") << QStringLiteral("2")
-                                 << QStringList{QStringLiteral("Receipt Printer"), QStringLiteral("Printer is stopped")};
-    QTest::newRow("copies out of range") << installed << QStringLiteral("Office") << QString() << QString()
-                                         << QStringLiteral("100000")
-                                         << QStringList{QStringLiteral("IntCopiesToPrint"), QStringLiteral("100000")};
+        << QStringList{QStringLiteral("Label Printer")} << QString() << QString() << QString() << QString()
+        << QStringLiteral("1")
+        << QStringLiteral("The receipt was not printed: the printer \"Receipt Printer\" is not installed and "
+                          "there is no default printer.");
+    QTest::newRow("job refused")
+        << installed << office << QString() << QStringLiteral("Printer is stopped") << QString() << QStringLiteral("2")
+        << QStringLiteral("The receipt was not printed: the printer \"Receipt Printer\" did not take the job "
+                          "(Printer is stopped).");
+    QTest::newRow("copies out of range")
+        << installed << office << QString() << QString() << QString() << QStringLiteral("100000")
+        << QStringLiteral("IntCopiesToPrint in ReceiptHeaderFooter.txt is not a whole number from -32768 to "
+                          "32767: 100000");
+    QTest::newRow("copies not a number")
+        << installed << office << QString() << QString() << QString() << QStringLiteral("abc")
+        << QStringLiteral("IntCopiesToPrint in ReceiptHeaderFooter.txt is not a whole number from -32768 to "
+                          "32767: abc");
     QTest::newRow("bad count wins over an unreachable system")
-        << installed << QStringLiteral("Office") << QStringLiteral("Connection refused") << QString()
-        << QStringLiteral("-40000") << QStringList{QStringLiteral("IntCopiesToPrint")};
+        << installed << office << badDescriptor << QString() << QString() << QStringLiteral("-40000")
+        << QStringLiteral("IntCopiesToPrint in ReceiptHeaderFooter.txt is not a whole number from -32768 to "
+                          "32767: -40000");
 }
 
 void TestReceiptPrinter::failuresGiveOneMessageAndPrintNothing()
@@ -113,28 +178,68 @@ void TestReceiptPrinter::failuresGiveOneMessageAndPrintNothing()
     QFETCH(QString, systemDefault);
     QFETCH(QString, unreachable);
     QFETCH(QString, refusal);
+    QFETCH(QString, outage);
     QFETCH(QString, copies);
-    QFETCH(QStringList, messageNames);
+    QFETCH(QString, message);
 
     FakePrinter service;
     service.printers = printers;
     service.systemDefault = systemDefault;
     service.unreachable = unreachable;
     service.refusal = refusal;
+    service.outage = outage;
     ReceiptPrinter printer(service);
     SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
-    settings.set(QStringLiteral("IntCopiesToPrint"), copies);
+    settings.set(ReceiptKey::IntCopiesToPrint, copies);
     SettingsTable record = test::creditSaleRecord();
     const QStringList recordBefore = record.keys();
 
-    const QString message = printer.PrintReceipt(settings, record);
-    QVERIFY(!message.isEmpty());
-    for (const QString &name : messageNames)
-        QVERIFY2(message.contains(name), qPrintable(message));
-    QVERIFY(!message.contains(u'\n')); // one message, not one per copy
+    QCOMPARE(printer.PrintReceipt(settings, record), message); // one message, not one per copy
     QVERIFY(service.jobs.isEmpty());
     QCOMPARE(record.keys(), recordBefore);
     QCOMPARE(record.text(QStringLiteral("SavedTransID")), QStringLiteral("990011")); // kept for a reprint
+}
+
+void TestReceiptPrinter::failureAfterSomeDocumentsSaysHowMany_data()
+{
+    QTest::addColumn<QString>("copies");
+    QTest::addColumn<bool>("twoPerPage");
+    QTest::addColumn<int>("jobsBeforeFailure");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("outage");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("refused at the second of three")
+        << QStringLiteral("3") << false << 1 << QStringLiteral("Printer is stopped") << QString()
+        << QStringLiteral("Only 1 of 3 receipt documents were printed: the printer \"Receipt Printer\" did not take "
+                          "the job (Printer is stopped).");
+    QTest::newRow("system gone at the third of three pages of pairs")
+        << QStringLiteral("5") << true << 2 << QString() << QStringLiteral("Bad file descriptor")
+        << QStringLiteral("Only 2 of 3 receipt documents were printed: the printing system (CUPS) is not running or "
+                          "cannot be reached (Bad file descriptor).");
+}
+
+void TestReceiptPrinter::failureAfterSomeDocumentsSaysHowMany()
+{
+    QFETCH(QString, copies);
+    QFETCH(bool, twoPerPage);
+    QFETCH(int, jobsBeforeFailure);
+    QFETCH(QString, refusal);
+    QFETCH(QString, outage);
+    QFETCH(QString, message);
+
+    FakePrinter service;
+    service.jobsBeforeFailure = jobsBeforeFailure;
+    service.refusal = refusal;
+    service.outage = outage;
+    ReceiptPrinter printer(service);
+    SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
+    settings.set(ReceiptKey::IntCopiesToPrint, copies);
+    settings.set(ReceiptKey::Print2PerPage, twoPerPage ? "True" : "False");
+    SettingsTable record = test::creditSaleRecord();
+
+    QCOMPARE(printer.PrintReceipt(settings, record), message);
+    QCOMPARE(service.jobs.size(), jobsBeforeFailure);
 }
 
 void TestReceiptPrinter::noCopiesNeedNoPrinter()
@@ -143,7 +248,7 @@ void TestReceiptPrinter::noCopiesNeedNoPrinter()
     service.printers.clear();
     ReceiptPrinter printer(service);
     SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
-    settings.set(QStringLiteral("IntCopiesToPrint"), QStringLiteral("0"));
+    settings.set(ReceiptKey::IntCopiesToPrint, QStringLiteral("0"));
     SettingsTable record = test::creditSaleRecord();
     QCOMPARE(printer.PrintReceipt(settings, record), QString());
     QVERIFY(service.jobs.isEmpty());

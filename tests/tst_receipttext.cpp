@@ -1,10 +1,13 @@
 #include "receipt/receipttext.h"
+#include "settings/receiptkeys.h"
 #include "settings/settingsfiles.h"
 #include "tests/support/receiptsamples.h"
 
 #include <QTest>
 
 using namespace vtl;
+
+Q_DECLARE_METATYPE(vtl::SettingsValue)
 
 namespace {
 
@@ -60,6 +63,26 @@ void apply(SettingsTable &table, const QStringList &entries)
     }
 }
 
+// Every document of a run, or the run's failure.
+struct Built
+{
+    QByteArrayList documents;
+    QString error;
+    int documentCount = 0; // what the run announced before the first document
+};
+
+Built build(SettingsTable &settings, SettingsTable &record)
+{
+    Result<ReceiptRun> run = ReceiptRun::start(settings, record);
+    if (!run)
+        return {{}, run.error()};
+    Built built;
+    built.documentCount = run->documentCount();
+    while (const std::optional<QByteArray> document = run->next())
+        built.documents.append(*document);
+    return built;
+}
+
 SettingsTable saleRecord()
 {
     SettingsTable record = test::creditSaleRecord();
@@ -84,8 +107,11 @@ private slots:
     void wholeReceipts();
     void emptyRecordPrintsTheBareTemplate();
     void readingInsertsMissingKeys();
-    void countsOutsideTheRangePrintNothing_data();
-    void countsOutsideTheRangePrintNothing();
+    void badCountsPrintNothing_data();
+    void badCountsPrintNothing();
+    void blankCountsReadZero_data();
+    void blankCountsReadZero();
+    void largestCountsBuildOneDocumentAtATime();
     void suggestedTipAsRegionalCurrency_data();
     void suggestedTipAsRegionalCurrency();
 };
@@ -192,12 +218,13 @@ void TestReceiptText::wholeReceipts()
     SettingsTable lastReceipt = saleRecord();
     apply(lastReceipt, record);
 
-    const ReceiptRun run = buildReceiptRun(receiptSettings, lastReceipt);
+    const Built run = build(receiptSettings, lastReceipt);
     QCOMPARE(run.error, QString());
     QByteArrayList expected;
     for (const QString &document : documents)
         expected.append(printed(document));
     QCOMPARE(run.documents.size(), expected.size());
+    QCOMPARE(run.documentCount, expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i)
         QCOMPARE(run.documents.at(i), expected.at(i));
 }
@@ -211,28 +238,27 @@ void TestReceiptText::emptyRecordPrintsTheBareTemplate()
                                                              "Approval Code: \n\n"
                                                              "                            Total: $\n\n\n"
                                                              "\n\nThank You\nFor Shopping With Us.\n\n"));
-    QCOMPARE(buildReceiptRun(settings, record).documents, QByteArrayList{bare});
+    QCOMPARE(build(settings, record).documents, QByteArrayList{bare});
 
     // With suggested tips on, an amount that is no number counts as nothing.
     apply(settings, {QStringLiteral("PrintTipLine=True"), QStringLiteral("PrintSuggestedTips=True")});
     record.set(QStringLiteral("SavedTransactionType"), QStringLiteral("CreditSale"));
     const QString zero = german() ? QStringLiteral("0,00\u00a0€") : QStringLiteral("$0.00");
-    const QByteArray document = buildReceiptRun(settings, record).documents.value(0);
+    const QByteArray document = build(settings, record).documents.value(0);
     QVERIFY2(document.contains(printed(QStringLiteral("10%=%1  15%=%1  20%=%1  \n\n").arg(zero))), document.constData());
 }
 
 void TestReceiptText::readingInsertsMissingKeys()
 {
     SettingsTable settings;
-    settings.set(QStringLiteral("IntCopiesToPrint"), QStringLiteral("1"));
-    settings.set(QStringLiteral("NumberOfSpacesAtBottom"), QStringLiteral("1"));
+    settings.set(ReceiptKey::IntCopiesToPrint, QStringLiteral("1"));
+    settings.set(ReceiptKey::NumberOfSpacesAtBottom, QStringLiteral("1"));
     settings.set(QStringLiteral("PrintTipLine"), QStringLiteral("True"));
     settings.set(QStringLiteral("PrintSuggestedTips"), QStringLiteral("True"));
     SettingsTable record;
     record.set(QStringLiteral("SavedTransactionType"), QStringLiteral("CreditSale"));
 
-    const ReceiptRun run = buildReceiptRun(settings, record);
-    QCOMPARE(run.documents.size(), 1);
+    QCOMPARE(build(settings, record).documents.size(), 1);
     QCOMPARE(record.keys(),
              (QStringList{QStringLiteral("SavedTransactionType"), QStringLiteral("SavedCashier"),
                           QStringLiteral("SavedReceiptNo"), QStringLiteral("SavedTransID"), QStringLiteral("SavedDate"),
@@ -245,33 +271,93 @@ void TestReceiptText::readingInsertsMissingKeys()
     QVERIFY(!settings.contains(QStringLiteral("DefaultPrinter"))); // the printer is chosen elsewhere
 }
 
-void TestReceiptText::countsOutsideTheRangePrintNothing_data()
+void TestReceiptText::badCountsPrintNothing_data()
 {
     QTest::addColumn<QString>("key");
-    QTest::addColumn<QString>("value");
-    QTest::newRow("copies above") << QStringLiteral("IntCopiesToPrint") << QStringLiteral("40000");
-    QTest::newRow("copies below") << QStringLiteral("IntCopiesToPrint") << QStringLiteral("-32769");
-    QTest::newRow("copies rounding above") << QStringLiteral("IntCopiesToPrint") << decimal("32767.5");
-    QTest::newRow("spacing above") << QStringLiteral("NumberOfSpacesAtBottom") << QStringLiteral("70000");
-    QTest::newRow("spacing with no copies") << QStringLiteral("NumberOfSpacesAtBottom") << QStringLiteral("-99999");
+    QTest::addColumn<SettingsValue>("value");
+    const QString copies = ReceiptKey::IntCopiesToPrint;
+    const QString spaces = ReceiptKey::NumberOfSpacesAtBottom;
+    QTest::newRow("copies not a number") << copies << SettingsValue("abc");
+    QTest::newRow("copies with a unit") << copies << SettingsValue("2 copies");
+    QTest::newRow("copies above") << copies << SettingsValue("40000");
+    QTest::newRow("copies below") << copies << SettingsValue("-32769");
+    QTest::newRow("copies rounding above") << copies << SettingsValue(decimal("32767.5"));
+    QTest::newRow("copies as a number above") << copies << SettingsValue(1e6);
+    QTest::newRow("spacing not a number") << spaces << SettingsValue("three");
+    QTest::newRow("spacing above") << spaces << SettingsValue("70000");
+    QTest::newRow("spacing with no copies") << spaces << SettingsValue("-99999");
 }
 
-void TestReceiptText::countsOutsideTheRangePrintNothing()
+void TestReceiptText::badCountsPrintNothing()
 {
     QFETCH(QString, key);
-    QFETCH(QString, value);
+    QFETCH(SettingsValue, value);
     SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
     if (QTest::currentDataTag() == QByteArrayLiteral("spacing with no copies"))
-        settings.set(QStringLiteral("IntCopiesToPrint"), QStringLiteral("0"));
+        settings.set(ReceiptKey::IntCopiesToPrint, QStringLiteral("0"));
     settings.set(key, value);
     SettingsTable record = saleRecord();
 
-    const ReceiptRun run = buildReceiptRun(settings, record);
+    const Built run = build(settings, record);
     QVERIFY(run.documents.isEmpty());
-    QVERIFY2(run.error.contains(key) && run.error.contains(value), qPrintable(run.error));
+    QCOMPARE(run.error, key + QStringLiteral(" in ReceiptHeaderFooter.txt is not a whole number from -32768 to 32767: ")
+                            + value.toText());
 
     settings.set(key, QStringLiteral("32767")); // the largest count is a count
-    QVERIFY(buildReceiptRun(settings, record).error.isEmpty());
+    Result<ReceiptRun> largest = ReceiptRun::start(settings, record);
+    QVERIFY(largest.ok());
+}
+
+void TestReceiptText::blankCountsReadZero_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("absent"); // else present and empty
+    QTest::addColumn<int>("documents");
+    QTest::newRow("copies absent") << ReceiptKey::IntCopiesToPrint << true << 0;
+    QTest::newRow("copies empty") << ReceiptKey::IntCopiesToPrint << false << 0;
+    QTest::newRow("spacing absent") << ReceiptKey::NumberOfSpacesAtBottom << true << 1;
+    QTest::newRow("spacing empty") << ReceiptKey::NumberOfSpacesAtBottom << false << 1;
+}
+
+void TestReceiptText::blankCountsReadZero()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, absent);
+    QFETCH(int, documents);
+    SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
+    settings.set(ReceiptKey::NumberOfSpacesAtBottom, QStringLiteral("2"));
+    if (absent)
+        settings.remove(key);
+    else
+        settings.set(key, QString());
+    SettingsTable record = saleRecord();
+
+    const Built run = build(settings, record);
+    QCOMPARE(run.error, QString());
+    QCOMPARE(run.documents.size(), documents);
+    if (documents)
+        QCOMPARE(run.documents.at(0), printed(creditSale())); // no bottom lines
+}
+
+void TestReceiptText::largestCountsBuildOneDocumentAtATime()
+{
+    // 32767 copies of 32767 bottom lines each would be gigabytes if the run were
+    // built before its first document went out.
+    SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
+    settings.set(ReceiptKey::IntCopiesToPrint, QStringLiteral("32767"));
+    settings.set(ReceiptKey::NumberOfSpacesAtBottom, QStringLiteral("32767"));
+    settings.set(ReceiptKey::CharacterToUseAtBottom, QStringLiteral("*"));
+    SettingsTable record = saleRecord();
+
+    Result<ReceiptRun> run = ReceiptRun::start(settings, record);
+    QVERIFY(run.ok());
+    QCOMPARE(run->documentCount(), 32767);
+    const QByteArray bottom = QByteArray("*\r\n\r\n").repeated(32767);
+    for (int i = 0; i < 2; ++i) {
+        const std::optional<QByteArray> document = run->next();
+        QVERIFY(document);
+        QCOMPARE(*document, printed(creditSale()) + bottom);
+    }
 }
 
 void TestReceiptText::suggestedTipAsRegionalCurrency_data()

@@ -1,11 +1,16 @@
 // The payment simulator's rules, gift cards, voids, batch close and journal, driven
-// directly with scripted card entries.
+// directly with scripted card entries, and through the program's transaction commands.
+#include "app/session.h"
+#include "payment/transactioncommands.h"
 #include "simulator/cardrules.h"
 #include "simulator/journal.h"
+#include "simulator/journalkey.h"
 #include "simulator/setuptext.h"
 #include "simulator/simulator.h"
+#include "tests/support/sessionfixture.h"
 #include "tests/support/testsupport.h"
 
+#include <QFileInfo>
 #include <QTest>
 
 using namespace vtl::simulator;
@@ -101,6 +106,49 @@ struct Rig
     }
 };
 
+// The program's session with the real simulator in place of the fake component.
+struct HostRig : vtl::test::SessionFixture
+{
+    ScriptedCardEntry *entry = nullptr;
+    vtl::Session session{hostPlatform()};
+
+    explicit HostRig(const QString &setup)
+    {
+        session.tillwright1();
+        session.loadSettingsFiles();
+        session.StringSetup = setup;
+    }
+
+    vtl::Platform hostPlatform()
+    {
+        vtl::Platform p = platform();
+        p.createComponent = [this](vtl::ComponentError *) -> std::unique_ptr<vtl::PaymentComponent> {
+            auto scripted = std::make_unique<ScriptedCardEntry>();
+            entry = scripted.get();
+            return std::make_unique<Simulator>(std::move(scripted), [] { return kNow; });
+        };
+        return p;
+    }
+
+    void run(vtl::TransactionCommand command, const QString &amount)
+    {
+        runTransactionCommand(command, amount, session);
+    }
+    QString lastReceipt() const { return printer.jobs.isEmpty() ? QString() : QString::fromUtf8(printer.jobs.last().text); }
+};
+
+QFileDevice::Permissions ownerOnly()
+{
+    return QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+}
+
+QFileDevice::Permissions permissionsOf(const QString &path)
+{
+    return QFileInfo(path).permissions() & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                            | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+}
+
 bool leaksNothing(const vtl::PaymentResult &r, const QStringList &secrets)
 {
     const QStringList fields{r.TransactionType, r.TransactionId, r.ApprovalNumber, r.CardType,
@@ -122,6 +170,7 @@ private slots:
     void setupText_data();
     void setupText();
     void setupTextRoundTripKeepsUnknownKeys();
+    void setupNotesAreShownOnceAndTheSaleGoesOn();
 
     void outcomes_data();
     void outcomes();
@@ -132,6 +181,10 @@ private slots:
     void idsRiseAcrossRestarts();
 
     void giftCards();
+    void giftRedeem_data();
+    void giftRedeem();
+    void amountsKeepTheirCents_data();
+    void amountsKeepTheirCents();
     void giftNumbersAreNotKeptInFull();
 
     void voidOfEachState();
@@ -140,9 +193,7 @@ private slots:
 
     void journalSurvivesReload();
     void journalHoldsNoSecrets();
-    void unreadableJournalIsAFaultAndStaysUntouched_data();
     void unreadableJournalIsAFaultAndStaysUntouched();
-    void unwritableJournalApprovesNothing();
 };
 
 void TestSimulator::rules()
@@ -173,46 +224,117 @@ void TestSimulator::setupText_data()
     QTest::addColumn<bool>("prompt");
     QTest::addColumn<QString>("testCard");
     QTest::addColumn<QString>("journal");
+    QTest::addColumn<QStringList>("problems");
 
     const QString visa = QStringLiteral("4242424242424242");
+    const QString mc = QStringLiteral("5555555555554444");
     const QString journal = QStringLiteral("SimulatorJournal.txt");
-    QTest::newRow("empty") << QString() << 0 << true << visa << journal;
-    QTest::newRow("keys") << QStringLiteral("Prompt=No;TestCard=5555555555554444;Journal=j.txt") << 0 << false
-                          << QStringLiteral("5555555555554444") << QStringLiteral("j.txt");
-    QTest::newRow("case and spaces") << QStringLiteral(" prompt = no ; ;") << 0 << false << visa << journal;
-    QTest::newRow("unknown key") << QStringLiteral("Gateway=Test;Prompt=No") << 0 << false << visa << journal;
-    QTest::newRow("piece without =") << QStringLiteral("Prompt=No;Journal") << 1 << true << visa << journal;
-    QTest::newRow("empty key") << QStringLiteral("Prompt=No;=x") << 1 << true << visa << journal;
-    QTest::newRow("line break") << QStringLiteral("Prompt=No\nJournal=x") << 1 << true << visa << journal;
-    QTest::newRow("bad prompt") << QStringLiteral("Prompt=Maybe") << 2 << true << visa << journal;
-    QTest::newRow("bad expiry") << QStringLiteral("Prompt=No;TestExpiry=2034") << 2 << true << visa << journal;
+    const auto badValue = [](const QString &key, const QString &value, const QString &fallback) {
+        return QStringLiteral("The setup key \"%1\" cannot take the value \"%2\"; its default \"%3\" is used.")
+            .arg(key, value, fallback);
+    };
+    const auto notKeyValue = [](const QString &part) {
+        return QStringLiteral("The setup text's part \"%1\" is not Key=Value; it is ignored.").arg(part);
+    };
+    QTest::newRow("empty") << QString() << 0 << true << visa << journal << QStringList();
+    QTest::newRow("keys") << QStringLiteral("Prompt=No;TestCard=5555555555554444;Journal=j.txt") << 0 << false << mc
+                          << QStringLiteral("j.txt") << QStringList();
+    QTest::newRow("case and spaces") << QStringLiteral(" prompt = no ; ;") << 0 << false << visa << journal
+                                     << QStringList();
+    // What cannot be used is named and left out; the rest of the text still counts.
+    QTest::newRow("unknown key") << QStringLiteral("Gateway=Test;Prompt=No") << 3 << false << visa << journal
+                                 << QStringList{QStringLiteral(
+                                        "The setup key \"Gateway\" is not known to the simulator; it is ignored.")};
+    QTest::newRow("piece without =") << QStringLiteral("Prompt=No;Journal") << 1 << false << visa << journal
+                                     << QStringList{notKeyValue(QStringLiteral("Journal"))};
+    QTest::newRow("empty key") << QStringLiteral("Prompt=No;=x") << 1 << false << visa << journal
+                               << QStringList{notKeyValue(QStringLiteral("=x"))};
+    QTest::newRow("line break") << QStringLiteral("Prompt=No\nJournal=x") << 2 << true << visa << journal
+                                << QStringList{badValue(u"Prompt"_qs, u"No?Journal=x"_qs, u"Yes"_qs)};
+    QTest::newRow("bad prompt") << QStringLiteral("Prompt=Nope;TestCard=5555555555554444") << 2 << true << mc
+                                << journal << QStringList{badValue(u"Prompt"_qs, u"Nope"_qs, u"Yes"_qs)};
+    QTest::newRow("bad value after a good one")
+        << QStringLiteral("Prompt=No;PROMPT=Maybe") << 2 << true << visa << journal
+        << QStringList{badValue(u"Prompt"_qs, u"Maybe"_qs, u"Yes"_qs)};
+    QTest::newRow("bad expiry") << QStringLiteral("Prompt=No;TestExpiry=2034") << 2 << false << visa << journal
+                                << QStringList{badValue(u"TestExpiry"_qs, u"2034"_qs, u"12/34"_qs)};
+    QTest::newRow("bad card, empty journal")
+        << QStringLiteral("TestCard=card;Journal= ;Prompt=No") << 2 << false << visa << journal
+        << QStringList{badValue(u"TestCard"_qs, u"card"_qs, u"4242424242424242"_qs),
+                       badValue(u"Journal"_qs, u""_qs, u"SimulatorJournal.txt"_qs)};
+    const QString half(25, u'j');
+    QTest::newRow("long value shortened")
+        << QStringLiteral("Journal=%1\t%1").arg(half) << 2 << true << visa << journal
+        << QStringList{badValue(u"Journal"_qs, half + u'?' + half.left(14) + QChar(0x2026), journal)};
+    QStringList garbage;
+    for (int i = 1; i <= 5; ++i)
+        garbage.append(notKeyValue(QStringLiteral("x%1").arg(i)));
+    garbage.append(QStringLiteral("The setup text holds 2 more such parts."));
+    QTest::newRow("garbage") << QStringLiteral("x1;x2;x3;x4;x5;x6;x7") << 1 << true << visa << journal << garbage;
 }
 
 void TestSimulator::setupText()
 {
     QFETCH(QString, text);
-    SimulatorSetup setup;
-    setup.prompt = false;
-    QTEST(parseSetup(text, &setup), "status");
-    QTEST(setup.prompt, "prompt");
-    QTEST(setup.testCard, "testCard");
-    QTEST(setup.journal, "journal");
+    const SetupReading reading = readSetup(text);
+    QTEST(reading.status, "status");
+    QTEST(reading.setup.prompt, "prompt");
+    QTEST(reading.setup.testCard, "testCard");
+    QTEST(reading.setup.journal, "journal");
+    QTEST(reading.problems, "problems");
+
+    // The simulator raises the same through its error description, and goes on.
+    vtl::test::WorkingFolder folder;
+    Simulator sim(nullptr, [] { return kNow; });
+    QTEST(sim.LoadSetup(text), "status");
+    QCOMPARE(sim.ErrorDescription(), reading.problems.join(u'\n'));
+    QCOMPARE(sim.currentSetup(), reading.setup);
+    sim.PrepareTransaction();
+    QVERIFY(sim.ErrorDescription().isEmpty());
 }
 
 void TestSimulator::setupTextRoundTripKeepsUnknownKeys()
 {
-    SimulatorSetup setup;
-    QCOMPARE(parseSetup(QStringLiteral("Gateway=Test=1;Prompt=No"), &setup), 0);
+    SetupReading reading = readSetup(QStringLiteral("Gateway=Test=1;Prompt=No"));
+    QCOMPARE(reading.status, int(SetupUnknownKey));
+    SimulatorSetup setup = reading.setup;
     setup.testName = QStringLiteral("A;B");
     const QString text = vtl::simulator::setupText(setup);
     QCOMPARE(text, QStringLiteral("Gateway=Test=1;Prompt=No;TestCard=4242424242424242;TestExpiry=12/34;"
                                   "TestName=AB;Journal=SimulatorJournal.txt"));
-    SimulatorSetup again;
-    QCOMPARE(parseSetup(text, &again), 0);
-    QCOMPARE(again.prompt, false);
+    QCOMPARE(readSetup(text).setup.prompt, false);
     QCOMPARE(vtl::simulator::setupText(SimulatorSetup()),
              QStringLiteral("Prompt=Yes;TestCard=4242424242424242;TestExpiry=12/34;TestName=TEST CARDHOLDER;"
                             "Journal=SimulatorJournal.txt"));
+}
+
+void TestSimulator::setupNotesAreShownOnceAndTheSaleGoesOn()
+{
+    using vtl::TransactionCommand;
+    HostRig rig(QStringLiteral("Prompt=No;Colour=Blue"));
+    const QString colour = QStringLiteral("The setup key \"Colour\" is not known to the simulator; it is ignored.");
+    rig.run(TransactionCommand::CreditSale, QStringLiteral("5.00"));
+    rig.run(TransactionCommand::CreditSale, QStringLiteral("6.00"));
+    QCOMPARE(rig.messages.take(), QStringList{colour});
+    QCOMPARE(rig.printer.jobs.size(), 2); // both sales approved and printed
+
+    // Another text is another note; a bad value falls back to its default.
+    rig.session.StringSetup = QStringLiteral("Prompt=No;TestExpiry=2034");
+    rig.run(TransactionCommand::CreditSale, QStringLiteral("7.00"));
+    rig.run(TransactionCommand::CreditSale, QStringLiteral("8.00"));
+    QCOMPARE(rig.messages.take(),
+             QStringList{QStringLiteral(
+                 "The setup key \"TestExpiry\" cannot take the value \"2034\"; its default \"12/34\" is used.")});
+    QCOMPARE(rig.printer.jobs.size(), 4);
+
+    // The notice of a journal set aside comes with the notes, once.
+    rig.folder.write(QStringLiteral("SimulatorJournal.txt"), kJournalHeaderFormat1 + "\nSalt 1\nLastId 5\n");
+    rig.run(TransactionCommand::CreditSale, QStringLiteral("9.00"));
+    rig.run(TransactionCommand::CreditSale, QStringLiteral("9.50"));
+    const QStringList shown = rig.messages.take();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().contains(QStringLiteral("SimulatorJournal-format1.txt")), qPrintable(shown.first()));
+    QCOMPARE(rig.printer.jobs.size(), 6);
 }
 
 void TestSimulator::outcomes_data()
@@ -314,6 +436,8 @@ void TestSimulator::outcomes()
     QVERIFY(!r.TransactionId.isEmpty());
     QCOMPARE(r.ApprovalNumber.size(), approved ? 6 : 0);
     QVERIFY(rig.sim->ErrorDescription().isEmpty());
+    // With the window, a decline is told to the clerk in the simulator's own window.
+    QCOMPARE(rig.entry->declines, approved ? QStringList() : QStringList{r.Message});
     QVERIFY(leaksNothing(r, {digitsOnly(entry.cardNumber).isEmpty() ? QStringLiteral("\x01") : digitsOnly(entry.cardNumber),
                              QStringLiteral("12/34")}));
     // Every decision is journaled under its id, declined ones as such.
@@ -359,6 +483,7 @@ void TestSimulator::cancelDeclinesAndRecordsNothing()
     QVERIFY(rig.sim->journalEntries().isEmpty());
     rig.sim->RunGiftRedeem();
     QCOMPARE(rig.sim->Result().Message, QStringLiteral("Cancelled by clerk."));
+    QVERIFY(rig.entry->declines.isEmpty()); // the clerk knows: nothing more is shown
 }
 
 void TestSimulator::withoutPromptTheTestValuesServe()
@@ -379,11 +504,12 @@ void TestSimulator::withoutPromptTheTestValuesServe()
         QVERIFY(rig.entry->requests.isEmpty());
     }
     {
-        Rig rig; // Prompt=Yes, but Interactive=0
+        Rig rig(QStringLiteral("TestCard=4000000000000002")); // Prompt=Yes, but Interactive=0
         rig.sim->Options().Interactive = 0;
         rig.sim->Request().Amount = 5;
-        QVERIFY(rig.sim->RunCreditSale());
+        QVERIFY(!rig.sim->RunCreditSale());
         QVERIFY(rig.entry->requests.isEmpty());
+        QVERIFY(rig.entry->declines.isEmpty());
     }
     {
         Rig rig(QStringLiteral("Prompt=No;TestCard=4000000000000002;TestName=Kim"));
@@ -391,6 +517,7 @@ void TestSimulator::withoutPromptTheTestValuesServe()
         QVERIFY(!rig.sim->RunCreditSale());
         QCOMPARE(rig.sim->Result().Message, QStringLiteral("Card declined."));
         QCOMPARE(rig.sim->Result().BillingName, QStringLiteral("Kim"));
+        QVERIFY(rig.entry->declines.isEmpty()); // unattended: no window
     }
     {
         Rig rig(QStringLiteral("Prompt=No;TestExpiry=01/20"));
@@ -496,15 +623,132 @@ void TestSimulator::giftCards()
     QCOMPARE(r.Message, QStringLiteral("Amount exceeds limit."));
 }
 
+void TestSimulator::giftRedeem_data()
+{
+    QTest::addColumn<QString>("balance");
+    QTest::addColumn<QString>("redeem");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("charged");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<double>("afterAmount");
+
+    const auto row = [](const char *name, const char *balance, const char *redeem, const char *type,
+                        const char *charged, const char *after, double afterAmount) {
+        QTest::newRow(name) << QString::fromLatin1(balance) << QString::fromLatin1(redeem) << QString::fromLatin1(type)
+                            << QString::fromLatin1(charged) << QString::fromLatin1(after) << afterAmount;
+    };
+    row("less than the balance", "30.50", "10.00", "GiftRedeem", "10.00", "20.5", 20.5);
+    row("exactly the balance", "20.50", "20.50", "GiftRedeem", "20.50", "0", 0.0);
+    row("more than the balance", "20.50", "50.00", "GiftRedeemMax", "20.50", "0", 0.0);
+    row("cents not exact in binary", "19.99", "4.35", "GiftRedeem", "4.35", "15.64", 15.64);
+    row("capped at cents not exact in binary", "0.29", "19.99", "GiftRedeemMax", "0.29", "0", 0.0);
+}
+
+// From the button to the printed receipt, with the simulator behind the program.
+void TestSimulator::giftRedeem()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, after);
+    QFETCH(double, afterAmount);
+    using vtl::TransactionCommand;
+    const QString number = QStringLiteral("6006491234567890");
+    HostRig rig(QStringLiteral("Prompt=No;TestCard=") + number);
+    QFETCH(QString, balance);
+    rig.run(TransactionCommand::GiftAddValue, balance);
+    QFETCH(QString, redeem);
+    rig.run(TransactionCommand::GiftRedeem, redeem);
+    QVERIFY(rig.messages.take().isEmpty());
+
+    const QString receipt = rig.lastReceipt();
+    QVERIFY2(receipt.contains(QStringLiteral("Transaction Type: %1\r\n").arg(type)), qPrintable(receipt));
+    QFETCH(QString, charged);
+    QVERIFY2(receipt.contains(QStringLiteral("Total: $%1\r\n").arg(charged)), qPrintable(receipt));
+    QVERIFY2(receipt.contains(QStringLiteral("Gift Card Balance: $%1\r\n").arg(after)), qPrintable(receipt));
+    auto *sim = dynamic_cast<Simulator *>(rig.session.tillwright1());
+    QVERIFY(sim->giftBalance(number) == afterAmount); // exactly, not nearly
+    QCOMPARE(sim->journalEntries().last().type, type);
+}
+
+void TestSimulator::amountsKeepTheirCents_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<qint64>("cents");
+    QTest::addColumn<QByteArray>("text");
+
+    QTest::newRow("0.29") << 0.29 << qint64(29) << QByteArray("0.29");
+    QTest::newRow("4.35") << 4.35 << qint64(435) << QByteArray("4.35");
+    QTest::newRow("19.99") << 19.99 << qint64(1999) << QByteArray("19.99");
+    QTest::newRow("one cent") << 0.01 << qint64(1) << QByteArray("0.01");
+    QTest::newRow("the limit") << 99999.99 << qint64(9999999) << QByteArray("99999.99");
+}
+
+// Through a sale, the journal, and a gift card's balance before and after a restart.
+void TestSimulator::amountsKeepTheirCents()
+{
+    QFETCH(double, amount);
+    QFETCH(qint64, cents);
+    QFETCH(QByteArray, text);
+    vtl::test::WorkingFolder folder;
+    const QString number = QStringLiteral("6006491234567890");
+    {
+        Rig rig;
+        QVERIFY(rig.sale(QStringLiteral("4242424242424242"), amount));
+        QCOMPARE(rig.sim->journalEntries().last().cents, cents);
+        QVERIFY(folder.read(QStringLiteral("SimulatorJournal.txt")).contains(QByteArray("CreditSale " + text + ' ')));
+        QVERIFY(rig.gift(Op::GiftAddValue, number, amount));
+        QVERIFY(rig.sim->Result().Balance == amount);
+    }
+    Rig again;
+    QVERIFY(again.sim->giftBalance(number) == amount);
+    QVERIFY(again.gift(Op::GiftRedeem, number, amount));
+    QCOMPARE(again.sim->Result().TransactionType, QStringLiteral("GiftRedeem"));
+    QVERIFY(again.sim->Request().Amount == amount);
+    QVERIFY(again.sim->Result().Balance == 0.0);
+}
+
 void TestSimulator::giftNumbersAreNotKeptInFull()
 {
     vtl::test::WorkingFolder folder;
+    const QString number = QStringLiteral("6006491234567890");
+    const QString journalPath = folder.filePath(QStringLiteral("SimulatorJournal.txt"));
+    const QString keyPath = folder.filePath(QStringLiteral("SimulatorJournal.txt.key"));
     Rig rig;
-    QVERIFY(rig.gift(Op::GiftAddValue, QStringLiteral("6006491234567890"), 25));
+    QVERIFY(!QFile::exists(keyPath)); // made on first use
+    QVERIFY(rig.sale(QStringLiteral("4242424242424242"), 1));
+    QVERIFY(!QFile::exists(keyPath));
+    QVERIFY(rig.gift(Op::GiftAddValue, number, 25));
     const QByteArray bytes = folder.read(QStringLiteral("SimulatorJournal.txt"));
     QVERIFY(!bytes.contains("6006491234567890"));
-    QVERIFY(bytes.contains("Gift "));
     QVERIFY(bytes.contains("XXXXXXXXXXXX7890 25.00"));
+
+    // The key lives in its own file, readable by its owner only, as is the journal.
+    const QByteArray key = folder.read(QStringLiteral("SimulatorJournal.txt.key"));
+    QCOMPARE(key.size(), 65);
+    QVERIFY(!bytes.contains(key.left(16)));
+    QCOMPARE(permissionsOf(keyPath), ownerOnly());
+    QCOMPARE(permissionsOf(journalPath), ownerOnly());
+    const QString giftKey = rig.sim->giftCards().first().key;
+
+    // Another installation has another key: the same card has another name there.
+    {
+        vtl::test::WorkingFolder other;
+        Rig elsewhere;
+        QVERIFY(elsewhere.gift(Op::GiftAddValue, number, 25));
+        QVERIFY(elsewhere.sim->giftCards().first().key != giftKey);
+    }
+
+    // Without its key the journal's cards cannot be found, and no new key replaces it.
+    QVERIFY(QFile::remove(keyPath));
+    QCOMPARE(rig.sim->giftBalance(number), std::nullopt);
+    QVERIFY(!rig.gift(Op::GiftBalance, number, 0));
+    QVERIFY2(rig.sim->ErrorDescription().contains(QStringLiteral("is missing")), qPrintable(rig.sim->ErrorDescription()));
+    QVERIFY(rig.sim->Result().TransactionId.isEmpty());
+    QVERIFY(!QFile::exists(keyPath));
+    QVERIFY(rig.sale(QStringLiteral("4242424242424242"), 2)); // cards go on
+    // A key file that is not a key is a fault too.
+    folder.write(QStringLiteral("SimulatorJournal.txt.key"), "not a key\n");
+    QVERIFY(!rig.sale(QStringLiteral("4242424242424242"), 3));
+    QVERIFY(rig.sim->ErrorDescription().contains(QStringLiteral("does not hold a key")));
 }
 
 void TestSimulator::voidOfEachState()
@@ -585,6 +829,15 @@ void TestSimulator::voidOfGiftGivesValueBack()
     QVERIFY(!rig.voidId(inquiry));
     QVERIFY2(rig.sim->Result().Message.endsWith(QStringLiteral("cannot be voided.")),
              qPrintable(rig.sim->Result().Message));
+
+    // Value given back may not take a card past the largest balance the journal holds.
+    QVERIFY(rig.gift(Op::GiftAddValue, number, 100));
+    QVERIFY(rig.gift(Op::GiftRedeem, number, 100));
+    const QString redeemedAll = rig.sim->Result().TransactionId;
+    QVERIFY(rig.gift(Op::GiftAddValue, number, 99999.99));
+    QVERIFY(!rig.voidId(redeemedAll));
+    QCOMPARE(rig.sim->Result().Message, QStringLiteral("Amount exceeds limit."));
+    QVERIFY(rig.sim->giftBalance(number) == 99999.99); // and the journal still reads
 }
 
 void TestSimulator::closeBatch()
@@ -656,38 +909,24 @@ void TestSimulator::journalHoldsNoSecrets()
         QVERIFY2(!bytes.contains(secret), secret);
     QVERIFY(bytes.contains("XXXXXXXXXXXX4444"));
     QVERIFY(bytes.contains("DebitSale 9.00"));
-    QVERIFY(bytes.contains("Card_declined."));
-}
-
-void TestSimulator::unreadableJournalIsAFaultAndStaysUntouched_data()
-{
-    QTest::addColumn<QByteArray>("journal");
-    QTest::newRow("unknown line") << QByteArray("Salt 1\nThis is not a journal line\n");
-    QTest::newRow("time that is no date")
-        << QByteArray("Salt 1\nTransaction 7 2025=01-01T00:00:00 CreditSale 1.00 - - open - - - -\n");
-    QTest::newRow("line end inside a field")
-        << QByteArray("Salt 1\nTransaction 7 2025-01-01T00:00:00 CreditSale 1.00 - - open VI\rSA - - -\n");
-    QTest::newRow("amount beyond any sum") << QByteArray("Salt 1\nGift k - 99999999999999999.00\n");
-    QTest::newRow("id beyond any count") << QByteArray("Salt 1\nLastId 9223372036854775807\n");
+    QVERIFY(bytes.contains("Card%20declined."));
+    QCOMPARE(permissionsOf(folder.filePath(QStringLiteral("SimulatorJournal.txt"))), ownerOnly());
 }
 
 void TestSimulator::unreadableJournalIsAFaultAndStaysUntouched()
 {
-    QFETCH(QByteArray, journal);
     vtl::test::WorkingFolder folder;
-    folder.write(QStringLiteral("SimulatorJournal.txt"), journal);
+    const QByteArray garbage = writeJournal({}) + "This is not a journal line\n";
+    folder.write(QStringLiteral("SimulatorJournal.txt"), garbage);
     Rig rig(QStringLiteral("Prompt=No"));
     rig.sim->Request().Amount = 5;
     QVERIFY(!rig.sim->RunCreditSale());
-    QVERIFY2(rig.sim->ErrorDescription().contains(QStringLiteral("line 2")), qPrintable(rig.sim->ErrorDescription()));
+    QVERIFY(rig.sim->ErrorDescription().contains(QStringLiteral("line 6 is not understood")));
     QCOMPARE(rig.sim->Result().Approved, false);
     QVERIFY(rig.sim->RunCloseBatch().contains(QStringLiteral("could not be read")));
-    QCOMPARE(folder.read(QStringLiteral("SimulatorJournal.txt")), journal);
-}
+    QCOMPARE(folder.read(QStringLiteral("SimulatorJournal.txt")), garbage);
 
-void TestSimulator::unwritableJournalApprovesNothing()
-{
-    vtl::test::WorkingFolder folder;
+    // A journal that cannot be written: nothing is approved.
     Rig elsewhere(QStringLiteral("Prompt=No;Journal=missing-folder/j.txt"));
     elsewhere.sim->Request().Amount = 5;
     QVERIFY(!elsewhere.sim->RunCreditSale());

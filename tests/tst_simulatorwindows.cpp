@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,22 +17,51 @@ using namespace vtl::simulator;
 
 namespace {
 
-// Runs `step` on the modal window once it is up; the window was opened by the call
-// that follows this one.
-template<typename Window>
-void whenShown(std::function<void(Window *)> step, bool *ran)
+// Steps for the modal windows the next call opens, one after another: each runs once
+// a window of its type is up. A window no step waits for is closed and named in
+// `unexpected`, so a test never hangs.
+class ModalScript
 {
-    QTimer::singleShot(0, qApp, [step = std::move(step), ran] {
-        auto *window = qobject_cast<Window *>(QApplication::activeModalWidget());
-        if (!window) {
-            if (auto *modal = QApplication::activeModalWidget())
-                modal->close();
+public:
+    ModalScript()
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { poll(); });
+        m_timer.start();
+    }
+
+    template<typename Window>
+    void then(std::function<void(Window *)> step)
+    {
+        m_steps.append([step = std::move(step)](QWidget *window) {
+            auto *typed = qobject_cast<Window *>(window);
+            if (typed)
+                step(typed);
+            return typed != nullptr;
+        });
+    }
+
+    bool finished() const { return m_done == m_steps.size(); }
+    QStringList unexpected;
+
+private:
+    void poll()
+    {
+        QWidget *window = QApplication::activeModalWidget();
+        if (!window || !window->isVisible())
+            return;
+        if (m_done < m_steps.size() && m_steps.at(m_done)(window)) {
+            ++m_done;
             return;
         }
-        *ran = true;
-        step(window);
-    });
-}
+        unexpected.append(window->objectName());
+        window->close();
+    }
+
+    QTimer m_timer;
+    QList<std::function<bool(QWidget *)>> m_steps;
+    qsizetype m_done = 0;
+};
 
 void typeInto(QWidget *window, const QString &expectedField, const QString &text)
 {
@@ -42,12 +72,24 @@ void typeInto(QWidget *window, const QString &expectedField, const QString &text
     QTest::keyClick(focus, Qt::Key_Return);
 }
 
-std::unique_ptr<Simulator> makeSimulator()
+std::unique_ptr<Simulator> makeSimulator(const QString &setup = {})
 {
     auto sim = std::make_unique<Simulator>(std::make_unique<DialogCardEntry>());
-    sim->LoadSetup(QString());
+    sim->LoadSetup(setup);
     sim->PrepareTransaction();
     return sim;
+}
+
+// Types into each named field, then presses OK.
+void fillAndSubmit(QWidget *window, const QList<std::pair<const char *, QString>> &fields)
+{
+    for (const auto &[name, text] : fields) {
+        auto *edit = window->findChild<QLineEdit *>(QString::fromLatin1(name));
+        QVERIFY2(edit, name);
+        edit->setFocus();
+        QTest::keyClicks(edit, text);
+    }
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("Command_OK")), Qt::LeftButton);
 }
 
 } // namespace
@@ -63,6 +105,13 @@ private slots:
     void setupWindowOk();
     void setupWindowCancelKeepsText();
     void setupWindowRefusesBadExpiry();
+
+    void cardFieldsGiveNothingToAnyClipboard_data();
+    void cardFieldsGiveNothingToAnyClipboard();
+    void typedTextIsOverwrittenWhenTheWindowCloses_data();
+    void typedTextIsOverwrittenWhenTheWindowCloses();
+    void declineIsShownInTheSimulatorsWindow();
+    void declineIsNotShownUnattended();
 };
 
 void TestSimulatorWindows::approvedCreditSale()
@@ -70,10 +119,10 @@ void TestSimulatorWindows::approvedCreditSale()
     vtl::test::WorkingFolder folder;
     auto sim = makeSimulator();
     sim->Request().Amount = 12.5;
-    bool ran = false;
+    ModalScript script;
     QString title, amountText;
     bool submitted = false;
-    whenShown<CardEntryDialog>(
+    script.then<CardEntryDialog>(
         [&](CardEntryDialog *window) {
             title = window->windowTitle();
             amountText = window->findChild<QLabel *>(QStringLiteral("Label_Amount"))->text();
@@ -83,10 +132,9 @@ void TestSimulatorWindows::approvedCreditSale()
             QVERIFY(window->isVisible()); // Enter moved on, it did not submit
             typeInto(window, QStringLiteral("Text_Name"), QStringLiteral("Pat Example"));
             submitted = !window->isVisible(); // Enter in the last field submitted
-        },
-        &ran);
+        });
     QVERIFY(sim->RunCreditSale());
-    QVERIFY(ran);
+    QVERIFY(script.finished());
     QVERIFY(title.startsWith(QStringLiteral("Credit Sale")));
     QVERIFY2(title.contains(QStringLiteral("12.50")), qPrintable(title));
     QVERIFY2(amountText.contains(QStringLiteral("12.50")), qPrintable(amountText));
@@ -106,15 +154,14 @@ void TestSimulatorWindows::escapeCancels()
     vtl::test::WorkingFolder folder;
     auto sim = makeSimulator();
     sim->Request().Amount = 3;
-    bool ran = false;
-    whenShown<CardEntryDialog>(
+    ModalScript script;
+    script.then<CardEntryDialog>(
         [](CardEntryDialog *window) {
             QTest::keyClicks(window->focusWidget(), QStringLiteral("4242"));
             QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
-        },
-        &ran);
+        });
     QVERIFY(!sim->RunCreditSale());
-    QVERIFY(ran);
+    QVERIFY(script.finished());
     QCOMPARE(sim->Result().Approved, false);
     QCOMPARE(sim->Result().Message, QStringLiteral("Cancelled by clerk."));
     QVERIFY(sim->journalEntries().isEmpty());
@@ -125,17 +172,16 @@ void TestSimulatorWindows::cancelButtonCancels()
     vtl::test::WorkingFolder folder;
     auto sim = makeSimulator();
     sim->Request().Amount = 3;
-    bool ran = false;
+    ModalScript script;
     QString title;
-    whenShown<CardEntryDialog>(
+    script.then<CardEntryDialog>(
         [&title](CardEntryDialog *window) {
             title = window->windowTitle();
             QVERIFY(window->findChild<QLineEdit *>(QStringLiteral("Text_Routing")));
             QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("Command_Cancel")), Qt::LeftButton);
-        },
-        &ran);
+        });
     QVERIFY(!sim->RunACHSale());
-    QVERIFY(ran);
+    QVERIFY(script.finished());
     QVERIFY(title.startsWith(QStringLiteral("ACH Sale")));
     QCOMPARE(sim->Result().Message, QStringLiteral("Cancelled by clerk."));
 }
@@ -145,8 +191,8 @@ void TestSimulatorWindows::debitWindowHidesThePin()
     vtl::test::WorkingFolder folder;
     auto sim = makeSimulator();
     sim->Request().Amount = 20;
-    bool ran = false;
-    whenShown<CardEntryDialog>(
+    ModalScript script;
+    script.then<CardEntryDialog>(
         [](CardEntryDialog *window) {
             auto *pin = window->findChild<QLineEdit *>(QStringLiteral("Text_Pin"));
             QVERIFY(pin);
@@ -155,18 +201,17 @@ void TestSimulatorWindows::debitWindowHidesThePin()
             typeInto(window, QStringLiteral("Text_Expiry"), QStringLiteral("1234"));
             typeInto(window, QStringLiteral("Text_Name"), QString());
             typeInto(window, QStringLiteral("Text_Pin"), QStringLiteral("4321"));
-        },
-        &ran);
+        });
     QVERIFY(sim->RunDebitSale());
-    QVERIFY(ran);
+    QVERIFY(script.finished());
     QCOMPARE(sim->Result().CardType, QStringLiteral("DEBIT"));
 }
 
 void TestSimulatorWindows::setupWindowOk()
 {
     auto sim = makeSimulator();
-    bool ran = false;
-    whenShown<SetupDialog>(
+    ModalScript script;
+    script.then<SetupDialog>(
         [](SetupDialog *window) {
             window->findChild<QCheckBox *>(QStringLiteral("Check_Prompt"))->setChecked(false);
             auto *name = window->findChild<QLineEdit *>(QStringLiteral("Text_TestName"));
@@ -174,10 +219,9 @@ void TestSimulatorWindows::setupWindowOk()
             auto *journal = window->findChild<QLineEdit *>(QStringLiteral("Text_Journal"));
             journal->setFocus();
             QTest::keyClick(journal, Qt::Key_Return); // the last field submits
-        },
-        &ran);
+        });
     const QString text = sim->ShowSetup(QStringLiteral("Gateway=Test;Prompt=Yes"), nullptr);
-    QVERIFY(ran);
+    QVERIFY(script.finished());
     QCOMPARE(text, QStringLiteral("Gateway=Test;Prompt=No;TestCard=4242424242424242;TestExpiry=12/34;"
                                   "TestName=TRAINEE;Journal=SimulatorJournal.txt"));
 }
@@ -185,36 +229,174 @@ void TestSimulatorWindows::setupWindowOk()
 void TestSimulatorWindows::setupWindowCancelKeepsText()
 {
     auto sim = makeSimulator();
-    bool ran = false;
-    whenShown<SetupDialog>(
+    ModalScript script;
+    script.then<SetupDialog>(
         [](SetupDialog *window) {
             window->findChild<QCheckBox *>(QStringLiteral("Check_Prompt"))->setChecked(false);
             QTest::keyClick(window, Qt::Key_Escape);
-        },
-        &ran);
+        });
     QCOMPARE(sim->ShowSetup(QStringLiteral("Prompt=Yes;Other=1"), nullptr), QStringLiteral("Prompt=Yes;Other=1"));
-    QVERIFY(ran);
+    QVERIFY(script.finished());
 }
 
 void TestSimulatorWindows::setupWindowRefusesBadExpiry()
 {
     auto sim = makeSimulator();
-    bool ran = false;
+    ModalScript script;
     QString error;
     bool stillOpen = false;
-    whenShown<SetupDialog>(
+    script.then<SetupDialog>(
         [&](SetupDialog *window) {
             window->findChild<QLineEdit *>(QStringLiteral("Text_TestExpiry"))->setText(QStringLiteral("2034"));
             QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("Command_OK")), Qt::LeftButton);
             stillOpen = window->isVisible();
             error = window->findChild<QLabel *>(QStringLiteral("Label_Error"))->text();
             QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("Command_Cancel")), Qt::LeftButton);
-        },
-        &ran);
+        });
     QCOMPARE(sim->ShowSetup(QString(), nullptr), QString());
-    QVERIFY(ran);
+    QVERIFY(script.finished());
     QVERIFY(stillOpen);
     QVERIFY(error.contains(QStringLiteral("MM/YY")));
+}
+
+void TestSimulatorWindows::cardFieldsGiveNothingToAnyClipboard_data()
+{
+    QTest::addColumn<int>("operation"); // 0 credit sale, 1 ACH sale, 2 gift balance
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("card number") << 0 << QStringLiteral("Text_CardNumber") << QStringLiteral("4242424242424242");
+    QTest::newRow("expiry") << 0 << QStringLiteral("Text_Expiry") << QStringLiteral("11/31");
+    QTest::newRow("bank account") << 1 << QStringLiteral("Text_Account") << QStringLiteral("000123456789");
+    QTest::newRow("gift card") << 2 << QStringLiteral("Text_GiftCard") << QStringLiteral("6006491234567890");
+}
+
+// Every way of selecting and copying a field's text: with the keyboard and the mouse,
+// while the field is edited and after it was left.
+void TestSimulatorWindows::cardFieldsGiveNothingToAnyClipboard()
+{
+    QFETCH(int, operation);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    vtl::test::WorkingFolder folder;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    QList<QClipboard::Mode> modes{QClipboard::Clipboard};
+    if (clipboard->supportsSelection())
+        modes.append(QClipboard::Selection);
+    for (QClipboard::Mode mode : modes)
+        clipboard->setText(QStringLiteral("before"), mode);
+
+    auto sim = makeSimulator();
+    sim->Request().Amount = 5;
+    ModalScript script;
+    script.then<CardEntryDialog>([&](CardEntryDialog *window) {
+        auto *edit = window->findChild<QLineEdit *>(field);
+        QVERIFY(edit);
+        edit->setFocus();
+        QTest::keyClicks(edit, text);
+        const auto copyEveryWay = [edit] {
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+            QTest::keyClick(edit, Qt::Key_Insert, Qt::ControlModifier);
+            QTest::keyClick(edit, Qt::Key_Home);
+            QTest::keyClick(edit, Qt::Key_End, Qt::ShiftModifier);
+            QTest::mouseDClick(edit, Qt::LeftButton);
+            edit->copy();
+        };
+        copyEveryWay();
+        window->findChild<QPushButton *>(QStringLiteral("Command_OK"))->setFocus(); // the field left, masked
+        copyEveryWay();
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("Command_Cancel")), Qt::LeftButton);
+    });
+    switch (operation) {
+    case 0: QVERIFY(!sim->RunCreditSale()); break;
+    case 1: QVERIFY(!sim->RunACHSale()); break;
+    default: sim->RunGiftBalance(); break;
+    }
+    QVERIFY(script.finished());
+    for (QClipboard::Mode mode : modes)
+        QCOMPARE(clipboard->text(mode), QStringLiteral("before"));
+}
+
+void TestSimulatorWindows::typedTextIsOverwrittenWhenTheWindowCloses_data()
+{
+    QTest::addColumn<bool>("submit");
+    QTest::newRow("submitted") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void TestSimulatorWindows::typedTextIsOverwrittenWhenTheWindowCloses()
+{
+    QFETCH(bool, submit);
+    vtl::test::WorkingFolder folder;
+    auto sim = makeSimulator();
+    sim->Request().Amount = 5;
+    const QString number = QStringLiteral("4242424242424242");
+    QStringList held; // each field's text as the field itself holds it, shared
+    ModalScript script;
+    script.then<CardEntryDialog>([&](CardEntryDialog *window) {
+        const QList<std::pair<const char *, QString>> fields{{"Text_CardNumber", number},
+                                                             {"Text_Expiry", QStringLiteral("11/31")},
+                                                             {"Text_Name", QStringLiteral("Pat Example")},
+                                                             {"Text_Pin", QStringLiteral("9753")}};
+        for (const auto &[name, text] : fields) {
+            auto *edit = window->findChild<QLineEdit *>(QString::fromLatin1(name));
+            edit->setFocus();
+            QTest::keyClicks(edit, text);
+            held.append(edit->text());
+            held.append(edit->displayText());
+        }
+        QCOMPARE(held.at(0), number);
+        QTest::mouseClick(window->findChild<QPushButton *>(submit ? QStringLiteral("Command_OK")
+                                                                  : QStringLiteral("Command_Cancel")),
+                          Qt::LeftButton);
+    });
+    QCOMPARE(sim->RunDebitSale(), submit);
+    QVERIFY(script.finished());
+    QCOMPARE(held.size(), 8);
+    for (const QString &text : std::as_const(held))
+        QVERIFY2(text.count(u'0') == text.size(), qPrintable(text));
+}
+
+void TestSimulatorWindows::declineIsShownInTheSimulatorsWindow()
+{
+    vtl::test::WorkingFolder folder;
+    auto sim = makeSimulator();
+    sim->Request().Amount = 12.5;
+    QString title, message;
+    ModalScript script;
+    script.then<CardEntryDialog>([](CardEntryDialog *window) {
+        fillAndSubmit(window, {{"Text_CardNumber", QStringLiteral("4000000000000002")},
+                               {"Text_Expiry", QStringLiteral("12/34")}});
+    });
+    script.then<DeclineDialog>([&](DeclineDialog *window) {
+        title = window->windowTitle();
+        message = window->findChild<QLabel *>(QStringLiteral("Label_Message"))->text();
+        QVERIFY(window->findChild<QLabel *>(QStringLiteral("Label_Operation"))->text().contains(u"Credit Sale"));
+        QVERIFY(!window->findChild<QPushButton *>(QStringLiteral("Command_Cancel")));
+        QTest::keyClick(window->focusWidget(), Qt::Key_Return); // OK has the focus
+        QVERIFY(!window->isVisible());
+    });
+    QVERIFY(!sim->RunCreditSale());
+    QVERIFY(script.finished());
+    QVERIFY(script.unexpected.isEmpty());
+    QCOMPARE(message, QStringLiteral("Card declined."));
+    QCOMPARE(sim->Result().Message, message);
+    QVERIFY(!title.isEmpty());
+    QVERIFY(title != QStringLiteral("VantrelClient2"));
+    QCOMPARE(sim->journalEntries().last().state, kDeclinedState);
+}
+
+void TestSimulatorWindows::declineIsNotShownUnattended()
+{
+    vtl::test::WorkingFolder folder;
+    auto sim = makeSimulator(QStringLiteral("Prompt=No;TestCard=4000000000000002"));
+    sim->Request().Amount = 12.5;
+    ModalScript script; // waits for no window
+    QVERIFY(!sim->RunCreditSale());
+    QCOMPARE(sim->Result().Message, QStringLiteral("Card declined."));
+    QVERIFY(script.unexpected.isEmpty());
 }
 
 QTEST_MAIN(TestSimulatorWindows)

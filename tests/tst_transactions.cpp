@@ -1,6 +1,7 @@
 #include "app/session.h"
 #include "payment/amountcheck.h"
 #include "payment/transactioncommands.h"
+#include "settings/receiptkeys.h"
 #include "tests/support/moneycases.h"
 #include "tests/support/sessionfixture.h"
 
@@ -61,7 +62,8 @@ private slots:
     void amountEdges();
     void primesComponentWithEntryFields();
     void authorisationIsVoidedAfterwards();
-    void approvedSaleIsNotVoided();
+    void automaticVoid_data();
+    void automaticVoid();
     void componentErrorIsShownAndNothingRecorded();
     void voidByIdentifier_data();
     void voidByIdentifier();
@@ -229,13 +231,65 @@ void TestTransactions::authorisationIsVoidedAfterwards()
     QVERIFY(counter.messages.messages.isEmpty());
 }
 
-void TestTransactions::approvedSaleIsNotVoided()
+void TestTransactions::automaticVoid_data()
 {
+    QTest::addColumn<bool>("authOnly");
+    QTest::addColumn<bool>("voidAfterAuth");
+    QTest::addColumn<QString>("resultType");
+    QTest::addColumn<bool>("approvedFlag");
+    QTest::addColumn<bool>("voidReturns");
+    QTest::addColumn<QString>("voidMessage");
+    QTest::addColumn<QString>("voidError");
+    QTest::addColumn<bool>("voidRuns");
+    QTest::addColumn<QStringList>("messages");
+
+    const QString auth = u"CreditAuth"_qs;
+    const QStringList none;
+    QTest::newRow("voided") << true << true << auth << true << true << u"Voided."_qs << QString() << true << none;
+    QTest::newRow("setting off") << true << false << auth << true << true << QString() << QString() << false << none;
+    QTest::newRow("approved sale") << false << true << u"CreditSale"_qs << true << true << QString() << QString()
+                                   << false << none;
+    QTest::newRow("declined authorisation") << true << true << auth << false << true << QString() << QString()
+                                            << false << none;
+    QTest::newRow("void declined") << true << true << auth << true << false << u"Transaction <1001> not found."_qs
+                                   << QString() << true << QStringList{u"Transaction <1001> not found."_qs};
+    QTest::newRow("void declined without a message")
+        << true << true << auth << true << false << QString() << QString() << true
+        << QStringList{u"The authorisation 1001 could not be voided."_qs};
+    QTest::newRow("void raises an error") << true << true << auth << true << false << u"Declined."_qs
+                                          << u"The gateway could not be reached."_qs << true
+                                          << QStringList{u"The gateway could not be reached."_qs};
+}
+
+void TestTransactions::automaticVoid()
+{
+    QFETCH(bool, authOnly);
+    QFETCH(bool, voidAfterAuth);
+    QFETCH(QString, resultType);
+    QFETCH(bool, approvedFlag);
+    QFETCH(bool, voidReturns);
+    QFETCH(QString, voidMessage);
+    QFETCH(QString, voidError);
+    QFETCH(bool, voidRuns);
+    QFETCH(QStringList, messages);
+
     Counter counter;
-    counter.session.ReceiptHeaderFooter.set(u"VoidAfterAuth"_qs, u"True"_qs);
-    counter.component->outcomes.insert(u"RunCreditSale"_qs, {true, approved(u"CreditSale"_qs), std::nullopt, {}});
+    counter.session.ReceiptHeaderFooter.set(ReceiptKey::AuthOnly, authOnly ? u"True"_qs : u"False"_qs);
+    counter.session.ReceiptHeaderFooter.set(ReceiptKey::VoidAfterAuth, voidAfterAuth ? u"True"_qs : u"False"_qs);
+    PaymentResult result = approved(resultType);
+    result.Approved = approvedFlag;
+    counter.component->outcomes.insert(authOnly ? u"RunCreditAuth"_qs : u"RunCreditSale"_qs,
+                                       {approvedFlag, result, std::nullopt, {}});
+    PaymentResult voidResult = approved(u"Void"_qs, u"1002"_qs);
+    voidResult.Approved = voidReturns;
+    voidResult.Message = voidMessage;
+    counter.component->outcomes.insert(u"RunVoid"_qs, {voidReturns, voidResult, std::nullopt, voidError});
+
     counter.run(TransactionCommand::CreditSale, u"5"_qs);
-    QCOMPARE(counter.component->operations(), QStringList{u"RunCreditSale"_qs});
+
+    QCOMPARE(counter.component->operations().contains(u"RunVoid"_qs), voidRuns);
+    QCOMPARE(counter.messages.take(), messages);
+    QCOMPARE(counter.recorded(), approvedFlag); // the authorisation's record stays
 }
 
 void TestTransactions::componentErrorIsShownAndNothingRecorded()

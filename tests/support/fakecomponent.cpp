@@ -21,7 +21,7 @@ void FakeComponent::PrepareTransaction()
 QString FakeComponent::ShowSetup(const QString &setupText, QWidget *)
 {
     calls.append(QStringLiteral("ShowSetup(%1)").arg(setupText));
-    return setupText;
+    return setupAnswer.isEmpty() ? setupText : setupAnswer;
 }
 
 QString FakeComponent::RunCloseBatch()

@@ -29,6 +29,8 @@ public:
     // Request and Customer as each Run… call saw them.
     QList<PaymentRequest> requestsSeen;
     QList<PaymentCustomer> customersSeen;
+    // What the component's setup window answers; when empty, the text it was given.
+    QString setupAnswer;
 
     int LoadSetup(const QString &setupText) override;
     void PrepareTransaction() override;

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 namespace vtl::test {
 
@@ -25,8 +26,13 @@ public:
     QStringList printers{QStringLiteral("Receipt Printer"), QStringLiteral("Office")};
     QString systemDefault = QStringLiteral("Office");
     QString unreachable; // when set, the printing system cannot be reached
-    QString refusal;     // when set, every job is refused with this reason
+    QString refusal;     // when set, jobs are refused with this reason
+    QString outage;      // when set, the printing system goes away at a job: that job and
+                         // every later look-up fail with this reason
+    qsizetype jobsBeforeFailure = 0; // jobs taken before `refusal` or `outage` strike
     QList<Job> jobs;
+    // Called with each job as it is taken.
+    std::function<void(const Job &)> onJob;
 
     QStringList installedPrinters(QString *error) override
     {
@@ -42,9 +48,15 @@ public:
     {
         if (!unreachable.isEmpty())
             return unreachable;
-        if (!refusal.isEmpty())
-            return refusal;
+        if (jobs.size() >= jobsBeforeFailure) {
+            if (!outage.isEmpty())
+                return unreachable = outage;
+            if (!refusal.isEmpty())
+                return refusal;
+        }
         jobs.append({printer, title, text});
+        if (onJob)
+            onJob(jobs.last());
         return {};
     }
 };

@@ -69,13 +69,12 @@ inline QString writeGeneration(const QDir &folder, qint64 g)
             return result.error;
     }
     simulator::Journal journal;
-    QString error;
-    if (!journal.load(folder.filePath(kJournalFile), &error))
-        return error;
+    if (const Status loaded = journal.load(folder.filePath(kJournalFile)); !loaded)
+        return loaded.error();
     journal.entries() = journalEntries(g);
     journal.takeId(journal.entries().last().id);
-    const WriteResult saved = journal.save();
-    return saved.ok ? QString() : saved.error;
+    const Status saved = journal.save();
+    return saved ? QString() : saved.error();
 }
 
 // The generation a settings-format file's bytes hold, when they are exactly that
@@ -103,12 +102,12 @@ inline std::optional<qint64> setupGeneration(const QByteArray &bytes)
 
 inline std::optional<qint64> journalGeneration(const QByteArray &bytes)
 {
-    simulator::Journal journal;
-    QString why;
-    if (!journal.parse(bytes, &why) || journal.entries().isEmpty())
+    // The reader takes only what the writer writes, whole.
+    const Result<simulator::JournalData> data = simulator::readJournal(bytes);
+    if (!data || data->entries.isEmpty())
         return std::nullopt;
-    const qint64 g = journal.entries().first().id / 1000;
-    if (journal.entries() != journalEntries(g) || journal.serialize() != bytes)
+    const qint64 g = data->entries.first().id / 1000;
+    if (data->entries != journalEntries(g))
         return std::nullopt;
     return g;
 }

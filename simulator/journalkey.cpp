@@ -1,0 +1,59 @@
+#include "simulator/journalkey.h"
+
+#include "settings/settingsfile.h"
+
+#include <QFile>
+#include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
+#include <array>
+
+namespace vtl::simulator {
+
+namespace {
+
+constexpr qsizetype kKeyBytes = 32;
+
+} // namespace
+
+QString journalKeyPath(const QString &journalPath)
+{
+    return journalPath + QStringLiteral(".key");
+}
+
+Result<QByteArray> readJournalKey(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return QByteArray();
+    const auto fail = [&path](const QString &why) {
+        return Failure{QStringLiteral("The simulator key file %1 could not be read: %2").arg(path, why)};
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    const QByteArray text = file.read(2 * kKeyBytes + 2);
+    const QByteArray key = QByteArray::fromHex(text.chopped(text.endsWith('\n') ? 1 : 0));
+    if (key.size() != kKeyBytes || key.toHex() + '\n' != text || !file.atEnd())
+        return fail(QStringLiteral("it does not hold a key."));
+    return key;
+}
+
+Result<QByteArray> createJournalKey(const QString &path)
+{
+    std::array<quint32, kKeyBytes / sizeof(quint32)> words;
+    QRandomGenerator::system()->fillRange(words.data(), words.size());
+    const QByteArray key(reinterpret_cast<const char *>(words.data()), kKeyBytes);
+    words.fill(0);
+    const WriteResult written = settingsfile::writeAtomically(path, key.toHex() + '\n',
+                                                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!written.ok)
+        return Failure{QStringLiteral("The simulator key file %1 could not be written: %2").arg(path, written.error)};
+    return key;
+}
+
+QString giftKeyOf(const QString &number, const QByteArray &key)
+{
+    return QString::fromLatin1(
+        QMessageAuthenticationCode::hash(number.toUtf8(), key, QCryptographicHash::Sha256).toHex());
+}
+
+} // namespace vtl::simulator
