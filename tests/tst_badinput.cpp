@@ -35,13 +35,16 @@ QByteArray settings(const QByteArray &lines)
     return "DisplayCreditButtons=True\r\nIntCopiesToPrint=1\r\n" + lines;
 }
 
-// Every message in `shown` contains the matching text of `expected`, in order.
+// Every message in `shown` contains the matching text of `expected`, in order, and is
+// short enough for a message box a clerk can read (a box of megabytes takes minutes to
+// lay out).
 bool matches(const QStringList &shown, const QStringList &expected)
 {
+    constexpr qsizetype kReadable = 1000;
     if (shown.size() != expected.size())
         return false;
     for (qsizetype i = 0; i < shown.size(); ++i) {
-        if (!shown.at(i).contains(expected.at(i)))
+        if (!shown.at(i).contains(expected.at(i)) || shown.at(i).size() > kReadable)
             return false;
     }
     return true;
@@ -97,6 +100,12 @@ void TestBadInput::startUp_data()
                                  << false << none << true << count << 0;
     QTest::newRow("huge spacing") << rhf << settings("NumberOfSpacesAtBottom=4294967296\r\n")
                                   << false << none << true << count << 0;
+    QTest::newRow("copies not a number") << rhf << raw("DisplayCreditButtons=True\r\nIntCopiesToPrint=abc\r\n") << false
+                                         << none << true << count << 0;
+    QTest::newRow("spacing beyond any number") << rhf << settings("NumberOfSpacesAtBottom=1" + QByteArray(400, '0') + "\r\n")
+                                               << false << none << true << count << 0;
+    QTest::newRow("a 50 MB count") << rhf << "DisplayCreditButtons=True\r\nIntCopiesToPrint=" + QByteArray(50 << 20, '9')
+                                   << false << none << true << count << 0;
     QTest::newRow("negative counts")
         << rhf << raw("DisplayCreditButtons=True\r\nIntCopiesToPrint=-5\r\nNumberOfSpacesAtBottom=-32768\r\n") << false
         << none << true << none << 0;
@@ -124,12 +133,12 @@ void TestBadInput::startUp()
     clock.start();
     w.start();
     const QStringList shown = w.messages.take();
-    QVERIFY2(matches(shown, startMessages), qPrintable(shown.join(u'\n')));
+    QVERIFY2(matches(shown, startMessages), qPrintable(shown.join(u'\n').left(2000)));
     QCOMPARE(w.child("Command_CreditSale")->isVisible(), creditButtons);
 
     w.form->findChild<QAction *>(QStringLiteral("ReprintReceipt"))->trigger();
     const QStringList printed = w.messages.take();
-    QVERIFY2(matches(printed, printMessages), qPrintable(printed.join(u'\n')));
+    QVERIFY2(matches(printed, printMessages), qPrintable(printed.join(u'\n').left(2000)));
     QCOMPARE(w.printer.jobs.size(), jobs);
     qInfo("start-up and reprint took %lld ms", static_cast<long long>(clock.elapsed()));
 
