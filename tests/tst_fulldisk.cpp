@@ -149,20 +149,27 @@ void TestFullDisk::writerKeepsOldFile()
     const QStringList filesBefore = disk.folder().entryList(QDir::Files | QDir::Hidden);
     disk.fill(sparePages);
 
+    // The settings windows save through the session, which words the failure for the
+    // clerk; the record's failure is shown by SaveData (see below).
+    test::SessionFixture fixture;
+    Session session(fixture.platform(), disk.folder());
     SettingsFiles files(disk.folder());
-    WriteResult result;
+    Status result;
     switch (writer) {
     case Writer::Setup:
-        result = files.writeSetup(QString(20000, u's'));
+        result = session.writeSetupFile(QString(20000, u's'));
         break;
-    case Writer::LastReceipt:
-        result = files.writeLastReceipt(bigTable(QStringLiteral("Saved")));
+    case Writer::LastReceipt: {
+        const WriteResult written = files.writeLastReceipt(bigTable(QStringLiteral("Saved")));
+        if (!written.ok)
+            result = Failure{fileName + QStringLiteral(": ") + written.error};
         break;
+    }
     case Writer::ReceiptHeaderFooter:
-        result = files.writeReceiptHeaderFooter(bigTable(QStringLiteral("StringHeader")));
+        result = session.writeReceiptHeaderFooter(bigTable(QStringLiteral("StringHeader")));
         break;
     case Writer::EmailSettings:
-        result = files.writeEmailSettings(bigTable(QStringLiteral("Email")));
+        result = session.writeEmailSettings(bigTable(QStringLiteral("Email")));
         break;
     case Writer::Journal: {
         simulator::Journal journal;
@@ -170,13 +177,12 @@ void TestFullDisk::writerKeepsOldFile()
         for (int i = 0; i < 300; ++i)
             journal.entries().append({journal.takeId(1).value(), QDateTime::currentDateTime(),
                                       QStringLiteral("CreditSale"), 100, {}, {}, simulator::kOpenState, {}, 0, {}, {}});
-        const Status saved = journal.save();
-        result = {saved.ok(), saved.error()};
+        result = journal.save();
         break;
     }
     }
-    QVERIFY2(!result.ok, "a write onto a full disk reported success");
-    QVERIFY2(result.error.contains(kDiskFull), qPrintable(result.error));
+    QVERIFY2(!result.ok(), "a write onto a full disk reported success");
+    QVERIFY2(result.error().contains(fileName) && result.error().contains(kDiskFull), qPrintable(result.error()));
     QCOMPARE(readFile(disk.folder().filePath(fileName)), before);
     QCOMPARE(disk.folder().entryList(QDir::Files | QDir::Hidden), filesBefore); // no temporary left
 }
