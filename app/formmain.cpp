@@ -5,9 +5,11 @@
 #include "app/entryfield.h"
 #include "dialogs/formsetup.h"
 #include "payment/formvoid.h"
+#include "platform/accessiblenames.h"
 #include "platform/fonts.h"
 #include "platform/labelfit.h"
 #include "platform/messagebox.h"
+#include "platform/namedcombobox.h"
 #include "settings/numberformat.h"
 
 #include <QComboBox>
@@ -51,7 +53,7 @@ void Form_Main::buildControls()
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
 
-    Combo_MerchantAccountDropdown = named(new QComboBox(client), "Combo_MerchantAccountDropdown");
+    Combo_MerchantAccountDropdown = named(new NamedComboBox(client), "Combo_MerchantAccountDropdown");
     Combo_MerchantAccountDropdown->setEditable(true);
     Combo_MerchantAccountDropdown->setInsertPolicy(QComboBox::NoInsert); // the list is never filled
     Combo_MerchantAccountDropdown->setEditText(QStringLiteral("Combo1"));
@@ -91,6 +93,12 @@ void Form_Main::buildControls()
     Command_GiftRedeem = button("Command_GiftRedeem", "Gift Redeem", TransactionCommand::GiftRedeem);
     Command_GiftAddValue = button("Command_GiftAddValue", "Gift Add Value", TransactionCommand::GiftAddValue);
     Command_GiftBalance = button("Command_GiftBalance", "Gift Balance", TransactionCommand::GiftBalance);
+
+    labelField(Label_Amount, Text_Amount);
+    labelField(Label_Cashier, Text_Cashier);
+    labelField(Label_ReceiptNo, Text_ReceiptNo);
+    labelField(Label_VantrelCustomerNo, Text_VantrelCustomerNo);
+    Combo_MerchantAccountDropdown->setAccessibleName(QStringLiteral("Merchant account"));
 
     QWidget *previous = nullptr;
     for (const QString &name : MainLayout::controlNames()) {

@@ -50,7 +50,10 @@ class NullPrinter final : public PrinterService
 public:
     QStringList installedPrinters(QString *) override { return {QStringLiteral("Receipt Printer")}; }
     QString defaultPrinter() override { return QStringLiteral("Receipt Printer"); }
-    QString printDocument(const QString &, const QString &, const QByteArray &) override { return {}; }
+    QString printDocument(const QString &, const QString &, const QByteArray &, DocumentFormat) override
+    {
+        return {};
+    }
 };
 
 class FixedClock final : public Clock

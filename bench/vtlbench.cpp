@@ -275,7 +275,7 @@ public:
     std::size_t peak = 0;
     QStringList installedPrinters(QString *) override { return {QStringLiteral("Receipt Printer")}; }
     QString defaultPrinter() override { return QStringLiteral("Receipt Printer"); }
-    QString printDocument(const QString &, const QString &, const QByteArray &) override
+    QString printDocument(const QString &, const QString &, const QByteArray &, vtl::DocumentFormat) override
     {
         peak = std::max(peak, heapInUse());
         return {};

@@ -3,6 +3,7 @@
 #include "settings/emailkeys.h"
 
 #include "dialogs/setuphost.h"
+#include "platform/accessiblenames.h"
 #include "platform/messagebox.h"
 
 #include <QCheckBox>
@@ -33,6 +34,8 @@ void Form_Email::buildControls()
     Label3 = addLabel("Label3", QStringLiteral("Subject (Customer Name will be appened to this)"),
                       {240, 2040, 3735, 255});
     Text_EmailSubject = addField("Text_EmailSubject", {240, 2400, 3975, 405});
+    labelField(Label2, Text_EmailToAddress);
+    labelField(Label3, Text_EmailSubject);
     Command_TestEmail = addButton("Command_TestEmail", QStringLiteral("Test Email"), {240, 2880, 1335, 495});
     Command_Save = addButton("Command_Save", QStringLiteral("Save"), {2400, 3720, 1335, 495});
     Command_Cancel = addButton("Command_Cancel", QStringLiteral("Cancel"), {3840, 3720, 1455, 495});

@@ -3,8 +3,11 @@
 #include "settings/receiptkeys.h"
 
 #include "dialogs/formemail.h"
+#include "dialogs/formprinteroptions.h"
 #include "dialogs/formtipsettings.h"
 #include "dialogs/setuphost.h"
+#include "platform/accessiblenames.h"
+#include "platform/namedcombobox.h"
 #include "platform/messagebox.h"
 
 #include <QCheckBox>
@@ -15,11 +18,35 @@
 
 namespace vtl {
 
+namespace {
+
+// Names the fields for assistive technology. The header lines and the footer lines
+// share one label each, and the printer list has none: those are named line by line.
+void nameFields(Form_Setup &window)
+{
+    labelField(window.Label3, window.Text_CopiesToPrint);
+    labelField(window.Label4, window.Text_NumberOfSpacesAtBottom);
+    labelField(window.Label5, window.Text_CharacterToUseAtBottom);
+    window.Label1->setBuddy(window.Text_Header1);
+    window.Label2->setBuddy(window.Text_Footer1);
+    const QList<QLineEdit *> headers{window.Text_Header1, window.Text_Header2, window.Text_Header3,
+                                     window.Text_Header4};
+    for (qsizetype i = 0; i < headers.size(); ++i)
+        headers.at(i)->setAccessibleName(QStringLiteral("Header line %1").arg(i + 1));
+    const QList<QLineEdit *> footers{window.Text_Footer1, window.Text_Footer2, window.Text_Footer3};
+    for (qsizetype i = 0; i < footers.size(); ++i)
+        footers.at(i)->setAccessibleName(QStringLiteral("Footer line %1").arg(i + 1));
+    window.Combo_Printers->setAccessibleName(QStringLiteral("Receipt printer"));
+}
+
+} // namespace
+
 Form_Setup::Form_Setup(SetupHost &host, QWidget *parent)
     : SettingsWindow(QStringLiteral("Form_Setup"), QStringLiteral("VTL Client 2 Setup version"), 4560, 9630, parent),
       m_host(host)
 {
     buildControls();
+    nameFields(*this);
     Form_Load();
 }
 
@@ -35,7 +62,7 @@ void Form_Setup::buildControls()
     Text_Footer2 = addField("Text_Footer2", {240, 2520, 3135, 285});
     Text_Footer3 = addField("Text_Footer3", {240, 2880, 3135, 285});
 
-    Combo_Printers = new QComboBox(this);
+    Combo_Printers = new NamedComboBox(this);
     Combo_Printers->setObjectName(QStringLiteral("Combo_Printers"));
     Combo_Printers->setEditable(true);
     Combo_Printers->setInsertPolicy(QComboBox::NoInsert);
@@ -80,6 +107,8 @@ void Form_Setup::buildControls()
     Command_TipSettings = addButton("Command_TipSettings", QStringLiteral("Tip Settings"), {360, 8520, 1575, 375});
     Command_Save = addButton("Command_Save", QStringLiteral("Save"), {1320, 9000, 1335, 495});
     Command_Cancel = addButton("Command_Cancel", QStringLiteral("Cancel"), {2880, 9000, 1455, 495});
+    Command_PrinterOptions =
+        addButton("Command_PrinterOptions", QStringLiteral("Printer Options\u2026"), {3000, 6600, 1215, 495});
 
     // Kept for the settings they hold; the clerk never sees them.
     for (QCheckBox *hidden : {Check_DisplayCustomerFieldsAndButtons, Check_RequireCustomerNo,
@@ -94,13 +123,14 @@ void Form_Setup::buildControls()
                    Command_Save, Command_Cancel, Check_DisplayACHButtons, Check_DisplayCustomerFieldsAndButtons,
                    Check_RequireCustomerNo, Check_DisplayMerchantAccountDropDown, Check_EnableLogs, Check_AuthOnly,
                    Command_TipSettings, Command_EmailSettings, Check_DisplayGiftButtons, Check_DisplayCreditButtons,
-                   Command_CloseBatch, Check_VoidAfterAuth});
+                   Command_CloseBatch, Check_VoidAfterAuth, Command_PrinterOptions});
     fitCaptions();
     Text_Header1->setFocus();
 
     connect(Command_Setup, &QPushButton::clicked, this, &Form_Setup::Command_Setup_Click);
     connect(Command_EmailSettings, &QPushButton::clicked, this, &Form_Setup::Command_EmailSettings_Click);
     connect(Command_TipSettings, &QPushButton::clicked, this, &Form_Setup::Command_TipSettings_Click);
+    connect(Command_PrinterOptions, &QPushButton::clicked, this, &Form_Setup::Command_PrinterOptions_Click);
     connect(Command_TestPrinter, &QPushButton::clicked, this, &Form_Setup::Command_TestPrinter_Click);
     connect(Command_CloseBatch, &QPushButton::clicked, this, &Form_Setup::Command_CloseBatch_Click);
     connect(Command_Save, &QPushButton::clicked, this, &Form_Setup::Command_Save_Click);
@@ -175,6 +205,12 @@ void Form_Setup::Command_EmailSettings_Click()
 void Form_Setup::Command_TipSettings_Click()
 {
     Form_TipSettings window(m_host.receiptSettings(), this);
+    window.exec();
+}
+
+void Form_Setup::Command_PrinterOptions_Click()
+{
+    Form_PrinterOptions window(m_host.receiptSettings(), this);
     window.exec();
 }
 

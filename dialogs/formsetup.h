@@ -13,8 +13,8 @@ class SetupHost;
 class SettingsTable;
 
 // The Setup window: receipt lines, printer, copies, bottom spacing and the button
-// settings; the payment component's own setup, the tip and e-mail windows, a test
-// receipt and the batch close. Save writes Setup1.txt and ReceiptHeaderFooter.txt and
+// settings; the payment component's own setup, the tip, e-mail and printer option
+// windows, a test receipt and the batch close. Save writes Setup1.txt and ReceiptHeaderFooter.txt and
 // lays the main window out anew.
 class Form_Setup : public SettingsWindow
 {
@@ -59,6 +59,7 @@ public:
     QPushButton *Command_TipSettings = nullptr;
     QPushButton *Command_Save = nullptr;
     QPushButton *Command_Cancel = nullptr;
+    QPushButton *Command_PrinterOptions = nullptr;
 
 private:
     void buildControls();
@@ -72,6 +73,7 @@ private:
     void Command_Setup_Click();
     void Command_EmailSettings_Click();
     void Command_TipSettings_Click();
+    void Command_PrinterOptions_Click();
     void Command_TestPrinter_Click();
     void Command_CloseBatch_Click();
     void Command_Save_Click();

@@ -34,6 +34,10 @@ void Form_TipSettings::buildControls()
 
     for (QLineEdit *tip : {Text_Tip1, Text_Tip2, Text_Tip3})
         checkNumberOnLeaving(tip);
+    // The "%" after each field gives only the unit, so each field is named on its own.
+    Text_Tip1->setAccessibleName(QStringLiteral("Suggested tip 1 in percent"));
+    Text_Tip2->setAccessibleName(QStringLiteral("Suggested tip 2 in percent"));
+    Text_Tip3->setAccessibleName(QStringLiteral("Suggested tip 3 in percent"));
     chainTabOrder({Check_PrintTipLine, Command_Save, Command_Cancel, Check_PrintSuggestedTips, Text_Tip1, Text_Tip2,
                    Text_Tip3});
     fitCaptions();

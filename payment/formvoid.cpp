@@ -3,6 +3,7 @@
 #include "settings/receiptkeys.h"
 
 #include "payment/transactioncommands.h"
+#include "platform/accessiblenames.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
 
@@ -28,6 +29,7 @@ Form_Void::Form_Void(TransactionHost &host, QWidget *parent) : QDialog(parent), 
     Text_UniqueTransRef->setObjectName(QStringLiteral("Text_UniqueTransRef"));
     Text_UniqueTransRef->setFont(sansFont(13.5));
     placeInTwips(Text_UniqueTransRef, {240, 600, 3855, 495});
+    labelField(Label_UniqueTransID, Text_UniqueTransRef);
 
     Label_VoidPrefix = new QLabel(host.receiptSettings().text(ReceiptKey::VoidPrefix), this);
     Label_VoidPrefix->setObjectName(QStringLiteral("Label_VoidPrefix"));

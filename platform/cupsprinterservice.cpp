@@ -63,7 +63,8 @@ QString CupsPrinterService::defaultPrinter()
     return dest ? QString::fromUtf8(dest->name) : QString();
 }
 
-QString CupsPrinterService::printDocument(const QString &printer, const QString &title, const QByteArray &text)
+QString CupsPrinterService::printDocument(const QString &printer, const QString &title, const QByteArray &data,
+                                          DocumentFormat format)
 {
     QString unavailable;
     const CupsFunctions *cups = m_library.functions(&unavailable);
@@ -76,14 +77,15 @@ QString CupsPrinterService::printDocument(const QString &printer, const QString 
     if (job == 0)
         return lastCupsError(*cups);
 
-    if (cups->startDocument(CUPS_HTTP_DEFAULT, queue.constData(), job, jobTitle.constData(), CUPS_FORMAT_TEXT, 1)
+    const char *mimeType = format == DocumentFormat::Raw ? CUPS_FORMAT_RAW : CUPS_FORMAT_TEXT;
+    if (cups->startDocument(CUPS_HTTP_DEFAULT, queue.constData(), job, jobTitle.constData(), mimeType, 1)
         != HTTP_STATUS_CONTINUE) {
         const QString reason = lastCupsError(*cups);
         cups->cancelJob2(CUPS_HTTP_DEFAULT, queue.constData(), job, 0);
         return reason;
     }
     const bool written =
-        cups->writeRequestData(CUPS_HTTP_DEFAULT, text.constData(), static_cast<size_t>(text.size()))
+        cups->writeRequestData(CUPS_HTTP_DEFAULT, data.constData(), static_cast<size_t>(data.size()))
         == HTTP_STATUS_CONTINUE;
     // Finishing also reads the scheduler's answer, which names the reason of a failed write.
     const ipp_status_t finished = cups->finishDocument(CUPS_HTTP_DEFAULT, queue.constData());

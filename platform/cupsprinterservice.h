@@ -16,7 +16,9 @@ public:
 
     QStringList installedPrinters(QString *error = nullptr) override;
     QString defaultPrinter() override;
-    QString printDocument(const QString &printer, const QString &title, const QByteArray &text) override;
+    // Raw documents go as "application/vnd.cups-raw", which no CUPS filter converts.
+    QString printDocument(const QString &printer, const QString &title, const QByteArray &data,
+                          DocumentFormat format) override;
 
 private:
     CupsLibrary m_library;

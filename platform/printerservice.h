@@ -6,6 +6,10 @@
 
 namespace vtl {
 
+// What a job's bytes are: plain text, which the printing system may convert for the
+// printer, or the printer's own commands, which must reach it unchanged.
+enum class DocumentFormat { PlainText, Raw };
+
 // The printing system as the program uses it: the installed printers by device name
 // and one job per receipt document.
 class PrinterService
@@ -21,9 +25,10 @@ public:
     // The system's default printer; empty when there is none.
     virtual QString defaultPrinter() = 0;
 
-    // Sends one document as one job of plain text. Returns an empty text on success,
-    // else the reason.
-    virtual QString printDocument(const QString &printer, const QString &title, const QByteArray &text) = 0;
+    // Sends one document as one job in `format`. Returns an empty text on success, else
+    // the reason.
+    virtual QString printDocument(const QString &printer, const QString &title, const QByteArray &data,
+                                  DocumentFormat format) = 0;
 };
 
 } // namespace vtl

@@ -3,6 +3,7 @@
 #include "settings/receiptkeys.h"
 
 #include "platform/printerservice.h"
+#include "receipt/printerlanguage.h"
 #include "receipt/receipttext.h"
 #include "settings/settingstable.h"
 
@@ -70,9 +71,14 @@ QString ReceiptPrinter::PrintReceipt(SettingsTable &receiptHeaderFooter, Setting
                               "is no default printer.")
             .arg(wanted);
 
+    // A thermal printer gets each document as ESC/POS, so a cut falls only where a
+    // document ends, and as raw data, which no filter of the printing system rewrites.
+    const std::optional<escpos::Options> escPos = escPosOptions(receiptHeaderFooter);
+    const DocumentFormat format = escPos ? DocumentFormat::Raw : DocumentFormat::PlainText;
     int sent = 0;
     while (const std::optional<QByteArray> document = run->next()) {
-        const QString refusal = m_service.printDocument(printer, QStringLiteral("Receipt"), *document);
+        const QByteArray data = escPos ? escpos::document(*document, *escPos) : *document;
+        const QString refusal = m_service.printDocument(printer, QStringLiteral("Receipt"), data, format);
         if (!refusal.isEmpty()) {
             const QString what = sent == 0 ? notPrinted
                                            : QStringLiteral("Only %1 of %2 receipt documents were printed")

@@ -25,8 +25,9 @@ public:
     // Chooses the printer afresh (the one named by DefaultPrinter when installed, else
     // the system's default printer as it is now) and prints every copy of the receipt,
     // each document as one job titled "Receipt", each built only once the previous one
-    // was sent. Returns "" on success, else one message for the clerk with the reason;
-    // the record is left as it was, so the receipt can be reprinted later.
+    // was sent; with PrinterLanguage "ESC/POS", each document in ESC/POS as raw data.
+    // Returns "" on success, else one message for the clerk with the reason; the record
+    // is left as it was, so the receipt can be reprinted later.
     QString PrintReceipt(SettingsTable &receiptHeaderFooter, SettingsTable &lastReceipt);
 
 private:

@@ -50,7 +50,8 @@ void TestCupsLibrary::unloadableLibrary()
     QCOMPARE(service.installedPrinters(&error), QStringList());
     QVERIFY2(error.startsWith(reason), qPrintable(error));
     QCOMPARE(service.defaultPrinter(), QString());
-    const QString refusal = service.printDocument(QStringLiteral("Receipt_Printer"), QStringLiteral("Receipt"), "text");
+    const QString refusal = service.printDocument(QStringLiteral("Receipt_Printer"), QStringLiteral("Receipt"), "text",
+                                                  vtl::DocumentFormat::PlainText);
     QVERIFY2(refusal.startsWith(reason), qPrintable(refusal));
 }
 

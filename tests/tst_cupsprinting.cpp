@@ -25,12 +25,14 @@ private slots:
     void readsThePrintersOfTheScheduler();
     void creditSaleArrivesByteForByte();
     void twoCopiesArriveAsTwoJobs();
+    void escPosReceiptArrivesUnchanged();
     void unknownQueueIsRefused();
     void deletedQueueFallsBackToTheDefault();
     void unreachableSchedulerIsReported();
 
 private:
     int jobCount();
+    QByteArray lastJobFormat();
 
     PrivateCups m_cups;
 };
@@ -60,6 +62,24 @@ int TestCupsPrinting::jobCount()
                                                                       QStringLiteral("-o"), PrivateCups::kQueue},
                                            &jobs);
     return error.isEmpty() ? int(jobs.count(QByteArray(PrivateCups::kQueue.toUtf8() + '-'))) : -1;
+}
+
+// The document format of the queue's newest job, as the scheduler recorded it.
+QByteArray TestCupsPrinting::lastJobFormat()
+{
+    cups_job_t *jobs = nullptr;
+    const QByteArray queue = PrivateCups::kQueue.toUtf8();
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.constData(), 0, CUPS_WHICHJOBS_ALL);
+    QByteArray format;
+    int newest = 0;
+    for (int i = 0; i < count; ++i) {
+        if (jobs[i].id > newest) {
+            newest = jobs[i].id;
+            format = jobs[i].format;
+        }
+    }
+    cupsFreeJobs(count, jobs);
+    return format;
 }
 
 void TestCupsPrinting::readsThePrintersOfTheScheduler()
@@ -94,6 +114,7 @@ void TestCupsPrinting::creditSaleArrivesByteForByte()
     const QByteArray expected = test::creditSaleReceipt();
     m_cups.waitForBytes(expected.size());
     QCOMPARE(m_cups.received(), expected);
+    QCOMPARE(lastJobFormat(), QByteArray("text/plain"));
 }
 
 void TestCupsPrinting::twoCopiesArriveAsTwoJobs()
@@ -114,10 +135,31 @@ void TestCupsPrinting::twoCopiesArriveAsTwoJobs()
     QCOMPARE(jobCount(), jobsBefore + 2);
 }
 
+void TestCupsPrinting::escPosReceiptArrivesUnchanged()
+{
+    CupsPrinterService service;
+    ReceiptPrinter printer(service);
+    SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
+    settings.set(ReceiptKey::PrinterLanguage, QStringLiteral("ESC/POS"));
+    settings.set(ReceiptKey::CutPaper, QStringLiteral("1"));
+    settings.set(ReceiptKey::StringHeader1, QStringLiteral("Café Müller €"));
+    SettingsTable record = test::creditSaleRecord();
+
+    QCOMPARE(printer.PrintReceipt(settings, record), QString());
+    // Initialise, PC858, the text in PC858 (NUL and escape bytes included), feed and cut.
+    const QByteArray expected = QByteArray("\x1B@\x1Bt\x13", 5)
+                                + QByteArray(test::creditSaleReceipt()).replace("Header1", "Caf\x82 M\x81ller \xD5")
+                                + QByteArray("\x1DV\x42\x00", 4);
+    m_cups.waitForBytes(expected.size());
+    QCOMPARE(m_cups.received(), expected);
+    QCOMPARE(lastJobFormat(), QByteArray("application/vnd.cups-raw"));
+}
+
 void TestCupsPrinting::unknownQueueIsRefused()
 {
     CupsPrinterService service;
-    const QString reason = service.printDocument(QStringLiteral("No_Such_Queue"), QStringLiteral("Receipt"), "x\r\n");
+    const QString reason = service.printDocument(QStringLiteral("No_Such_Queue"), QStringLiteral("Receipt"), "x\r\n",
+                                                  DocumentFormat::PlainText);
     QVERIFY(!reason.isEmpty());
 }
 

@@ -66,6 +66,7 @@ class TestEndToEnd : public QObject
 private slots:
     void initTestCase();
     void saleReprintAndVoidReachThePrinter();
+    void thermalPrinterGetsTheSaleInEscPos();
 
 private:
     PrivateCups m_cups;
@@ -132,6 +133,34 @@ void TestEndToEnd::saleReprintAndVoidReachThePrinter()
     const QByteArray voidReceipt = expectedReceipt(voidRecord, QByteArray());
     QVERIFY(m_cups.waitForBytes(voidReceipt.size()));
     QCOMPARE(m_cups.received(), voidReceipt);
+}
+
+void TestEndToEnd::thermalPrinterGetsTheSaleInEscPos()
+{
+    WorkingFolder folder;
+    MessageRecorder messages;
+    folder.write(kSetupFile, "Prompt=No\r\n");
+    QByteArray settings = test::readFixture(kReceiptHeaderFooterFile);
+    settings.replace("DefaultPrinter=Receipt Printer", QByteArray("DefaultPrinter=" + PrivateCups::kQueue.toUtf8()));
+    settings.replace("StringHeader1=Header1", "StringHeader1=Café");
+    settings.append("PrinterLanguage=ESC/POS\r\nCutPaper=1\r\n");
+    folder.write(kReceiptHeaderFooterFile, settings);
+    m_cups.clearReceived();
+
+    Counter counter;
+    counter.start();
+    counter.field("Text_Amount")->setText(u"12.50"_qs);
+    QTest::mouseClick(counter.form->findChild<QPushButton *>(u"Command_CreditSale"_qs), Qt::LeftButton);
+    QCOMPARE(messages.take(), QStringList());
+
+    // Initialise, select PC858, "Café" in PC858, the rest of the receipt, feed and cut.
+    SettingsTable &record = counter.form->session().LastReceipt;
+    QCOMPARE(record.text(u"SavedTransactionType"_qs), u"CreditSale"_qs);
+    const QByteArray expected = QByteArray("\x1B@\x1Bt\x13", 5)
+                                + expectedReceipt(record, kCardIssuerAgreement).replace("Header1", "Caf\x82")
+                                + QByteArray("\x1DV\x42\x00", 4);
+    QVERIFY(m_cups.waitForBytes(expected.size()));
+    QCOMPARE(m_cups.received(), expected);
 }
 
 QTEST_MAIN(TestEndToEnd)

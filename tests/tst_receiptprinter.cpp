@@ -23,7 +23,26 @@ private slots:
     void failureAfterSomeDocumentsSaysHowMany_data();
     void failureAfterSomeDocumentsSaysHowMany();
     void noCopiesNeedNoPrinter();
+    void printerLanguage_data();
+    void printerLanguage();
+    void twoPerPageCutsOnlyWhereADocumentEnds();
 };
+
+namespace {
+
+// "Key=Value" entries set in this order.
+void apply(SettingsTable &table, const QStringList &entries)
+{
+    for (const QString &entry : entries) {
+        const qsizetype equals = entry.indexOf(u'=');
+        table.set(entry.left(equals), entry.mid(equals + 1));
+    }
+}
+
+const QByteArray kInitPC858("\x1B@\x1Bt\x13", 5);
+const QByteArray kCut("\x1DV\x42\x00", 4);
+
+} // namespace
 
 void TestReceiptPrinter::selectPrinter_data()
 {
@@ -252,6 +271,94 @@ void TestReceiptPrinter::noCopiesNeedNoPrinter()
     SettingsTable record = test::creditSaleRecord();
     QCOMPARE(printer.PrintReceipt(settings, record), QString());
     QVERIFY(service.jobs.isEmpty());
+}
+
+
+void TestReceiptPrinter::printerLanguage_data()
+{
+    QTest::addColumn<QStringList>("entries"); // settings, and record values for keys starting "Saved"
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<DocumentFormat>("format");
+    QTest::addColumn<QStringList>("keysAdded"); // by the print's own reads, at the end
+
+    const QByteArray plain = test::creditSaleReceipt();
+    const QStringList accents{u"StringHeader1=Café Müller €"_qs, u"StringHeader2=東京 Store"_qs};
+    const QByteArray accented =
+        QByteArray(plain).replace("Header1", "Caf\x82 M\x81ller \xD5").replace("Header2", "?? Store");
+
+    QTest::newRow("keys absent: plain text") << QStringList() << plain << DocumentFormat::PlainText
+                                             << QStringList{u"PrinterLanguage"_qs};
+    QTest::newRow("empty language: plain text, whatever the page and cut")
+        << QStringList{u"PrinterLanguage="_qs, u"PrinterCodePage=PC866"_qs, u"CutPaper=1"_qs} << plain
+        << DocumentFormat::PlainText << QStringList();
+    QTest::newRow("unknown language: plain text")
+        << QStringList{u"PrinterLanguage=Thermal"_qs} << plain << DocumentFormat::PlainText << QStringList();
+    QTest::newRow("ESC/POS, default page, no cut")
+        << QStringList{u"PrinterLanguage=ESC/POS"_qs} << kInitPC858 + plain << DocumentFormat::Raw
+        << QStringList{u"PrinterCodePage"_qs, u"CutPaper"_qs};
+    QTest::newRow("ESC/POS in PC858 with the cut: accents, euro, a character the page lacks")
+        << QStringList{u"PrinterLanguage=esc/pos"_qs, u"PrinterCodePage=PC858"_qs, u"CutPaper=True"_qs} + accents
+        << kInitPC858 + accented + kCut << DocumentFormat::Raw << QStringList();
+    QTest::newRow("ESC/POS in PC437: no euro there")
+        << QStringList{u"PrinterLanguage=ESC/POS"_qs, u"PrinterCodePage=PC437"_qs, u"CutPaper=0"_qs} + accents
+        << QByteArray("\x1B@\x1Bt\x00", 5) + QByteArray(accented).replace("\xD5", "?") << DocumentFormat::Raw
+        << QStringList();
+    QTest::newRow("a control character in a billing name cannot command the printer")
+        << QStringList{u"PrinterLanguage=ESC/POS"_qs, u"PrinterCodePage="_qs, u"CutPaper=1"_qs,
+                       u"SavedBillingName=JOHN\x1DVA DOE"_qs}
+        << kInitPC858 + QByteArray(plain).replace("JOHN DOE", "JOHN?VA DOE") + kCut << DocumentFormat::Raw
+        << QStringList();
+}
+
+void TestReceiptPrinter::printerLanguage()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QByteArray, document);
+    QFETCH(DocumentFormat, format);
+    QFETCH(QStringList, keysAdded);
+
+    FakePrinter service;
+    ReceiptPrinter printer(service);
+    SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
+    SettingsTable record = test::creditSaleRecord();
+    for (const QString &entry : std::as_const(entries))
+        apply(entry.startsWith(u"Saved") ? record : settings, {entry});
+    const QStringList keysBefore = settings.keys();
+
+    QCOMPARE(printer.PrintReceipt(settings, record), QString());
+    QCOMPARE(service.jobs.size(), 1);
+    QCOMPARE(service.jobs.at(0).text, document);
+    QCOMPARE(service.jobs.at(0).format, format);
+    QCOMPARE(service.jobs.at(0).title, u"Receipt"_qs);
+    QCOMPARE(settings.keys(), keysBefore + keysAdded);
+}
+
+void TestReceiptPrinter::twoPerPageCutsOnlyWhereADocumentEnds()
+{
+    // Three copies two to a page: a pair with the printed cut line between its copies,
+    // then the odd copy. The paper is cut after each of the two documents only.
+    const QStringList run{u"IntCopiesToPrint=3"_qs, u"Print2PerPage=True"_qs};
+    SettingsTable record = test::creditSaleRecord();
+    FakePrinter plain;
+    SettingsTable plainSettings = SettingsFiles::defaultReceiptHeaderFooter();
+    apply(plainSettings, run);
+    QCOMPARE(ReceiptPrinter(plain).PrintReceipt(plainSettings, record), QString());
+    FakePrinter thermal;
+    SettingsTable thermalSettings = SettingsFiles::defaultReceiptHeaderFooter();
+    apply(thermalSettings, run + QStringList{u"PrinterLanguage=ESC/POS"_qs, u"CutPaper=1"_qs});
+    QCOMPARE(ReceiptPrinter(thermal).PrintReceipt(thermalSettings, record), QString());
+
+    const QByteArray copy = test::creditSaleReceipt();
+    const QByteArray cutLine(" \r\n\r\n\r\n____________Cut Here______________\r\n\r\n\r\n");
+    QCOMPARE(plain.jobs.size(), 2);
+    QCOMPARE(plain.jobs.at(0).text, copy + cutLine + copy);
+    QCOMPARE(plain.jobs.at(1).text, copy + cutLine); // the odd copy's page goes out at once
+    QCOMPARE(thermal.jobs.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(thermal.jobs.at(i).text, kInitPC858 + plain.jobs.at(i).text + kCut);
+        QCOMPARE(thermal.jobs.at(i).text.count("\x1DV"), 1);
+        QCOMPARE(thermal.jobs.at(i).format, DocumentFormat::Raw);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestReceiptPrinter)

@@ -1,7 +1,9 @@
 #include "app/formmain.h"
 #include "dialogs/formemail.h"
+#include "dialogs/formprinteroptions.h"
 #include "dialogs/formsetup.h"
 #include "dialogs/formtipsettings.h"
+#include "receipt/escpos.h"
 #include "settings/emailkeys.h"
 #include "settings/receiptkeys.h"
 #include "tests/support/receiptsamples.h"
@@ -70,6 +72,12 @@ void withTips(Form_Setup *setup, const std::function<void(Form_TipSettings *)> &
     whileOpen<Form_TipSettings>([setup] { child<QPushButton>(setup, u"Command_TipSettings"_qs)->click(); }, inside);
 }
 
+void withPrinterOptions(Form_Setup *setup, const std::function<void(Form_PrinterOptions *)> &inside)
+{
+    whileOpen<Form_PrinterOptions>([setup] { child<QPushButton>(setup, u"Command_PrinterOptions"_qs)->click(); },
+                                   inside);
+}
+
 void withEmail(Form_Setup *setup, const std::function<void(Form_Email *)> &inside)
 {
     whileOpen<Form_Email>([setup] { child<QPushButton>(setup, u"Command_EmailSettings"_qs)->click(); }, inside);
@@ -126,6 +134,8 @@ private slots:
     void failedWriteLeavesTheWindowOpen_data();
     void failedWriteLeavesTheWindowOpen();
     void emailShowsAndStoresEverySetting();
+    void printerOptionsShowAndStoreInMemory_data();
+    void printerOptionsShowAndStoreInMemory();
     void emailAddressRule_data();
     void emailAddressRule();
     void clerkChangesAHeaderByKeyboardAlone();
@@ -148,11 +158,14 @@ void TestSettingsWindows::windowsOpenWithTheirCaptionFocusAndTabOrder_data()
                                           u"Check_AuthOnly"_qs, u"Command_TipSettings"_qs,
                                           u"Command_EmailSettings"_qs, u"Check_DisplayGiftButtons"_qs,
                                           u"Check_DisplayCreditButtons"_qs, u"Command_CloseBatch"_qs,
-                                          u"Check_VoidAfterAuth"_qs};
+                                          u"Check_VoidAfterAuth"_qs, u"Command_PrinterOptions"_qs};
     QTest::newRow("tip settings") << u"Form_TipSettings"_qs << u"VTL Client 2 Tip Settings version"_qs
                                   << QStringList{u"Check_PrintTipLine"_qs, u"Command_Save"_qs, u"Command_Cancel"_qs,
                                                  u"Check_PrintSuggestedTips"_qs, u"Text_Tip1"_qs, u"Text_Tip2"_qs,
                                                  u"Text_Tip3"_qs};
+    QTest::newRow("printer options") << u"Form_PrinterOptions"_qs << u"VTL Client 2 Printer Options version"_qs
+                                     << QStringList{u"Combo_PrinterLanguage"_qs, u"Combo_PrinterCodePage"_qs,
+                                                    u"Check_CutPaper"_qs, u"Command_Save"_qs, u"Command_Cancel"_qs};
     QTest::newRow("email settings") << u"Form_Email"_qs << u"VTL Client 2 Email Settings version"_qs
                                     << QStringList{u"Check_EmailSend"_qs, u"Text_EmailToAddress"_qs,
                                                    u"Text_EmailSubject"_qs, u"Check_EmailSendWithoutDisplay"_qs,
@@ -189,8 +202,17 @@ void TestSettingsWindows::windowsOpenWithTheirCaptionFocusAndTabOrder()
             for (const char *hidden : {"Check_DisplayCustomerFieldsAndButtons", "Check_RequireCustomerNo",
                                        "Check_DisplayMerchantAccountDropDown", "Check_EnableLogs"})
                 QVERIFY2(!child(setup, QString::fromLatin1(hidden))->isVisible(), hidden);
+            auto *options = child<QPushButton>(setup, u"Command_PrinterOptions"_qs);
+            QCOMPARE(options->text(), u"Printer Options\u2026"_qs);
+            QCOMPARE(options->geometry(), toPixels({3000, 6600, 1215, 495}, setup->logicalDpiX(), setup->logicalDpiY()));
         } else if (window == u"Form_TipSettings") {
             withTips(setup, check);
+        } else if (window == u"Form_PrinterOptions") {
+            withPrinterOptions(setup, [&](Form_PrinterOptions *options) {
+                check(options);
+                auto *cut = child<QCheckBox>(options, u"Check_CutPaper"_qs);
+                QVERIFY(cut->width() >= cut->sizeHint().width());
+            });
         } else {
             withEmail(setup, [&](Form_Email *email) {
                 check(email);
@@ -620,6 +642,85 @@ void TestSettingsWindows::emailShowsAndStoresEverySetting()
     QCOMPARE(w.folder.read(kEmailSettingsFile),
              QByteArray("EmailSend=0\r\nEmailToAddress=x@y.example;q@r.example\r\nEmailSubject=Copy-1\r\n"
                         "EmailSendWithoutDisplay=1\r\n"));
+}
+
+void TestSettingsWindows::printerOptionsShowAndStoreInMemory_data()
+{
+    QTest::addColumn<QByteArray>("fileLines"); // after the fresh file's lines
+    QTest::addColumn<QStringList>("shown");    // language, code page, "1"/"0" for the cut
+    QTest::addColumn<QStringList>("entered");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QByteArray>("testPrintStart"); // Test Printer prints in the language in memory
+    QTest::addColumn<bool>("testPrintCut");
+    QTest::addColumn<QByteArray>("savedLines"); // what Setup's Save then writes at the end
+
+    const QByteArray plain("Header1\r\n");
+    const QByteArray pc852("\x1B@\x1Bt\x12", 5);
+    const QByteArray pc858("\x1B@\x1Bt\x13", 5);
+
+    QTest::newRow("absent keys, then thermal")
+        << QByteArray() << QStringList{u"Plain text"_qs, u"PC858"_qs, u"0"_qs}
+        << QStringList{u"ESC/POS"_qs, u"PC852"_qs, u"1"_qs} << u"Command_Save"_qs << pc852 << true
+        << QByteArray("PrinterLanguage=ESC/POS\r\nPrinterCodePage=PC852\r\nCutPaper=1\r\n");
+    QTest::newRow("thermal in any letter case, back to plain text")
+        << QByteArray("PrinterLanguage= esc/pos\r\nPrinterCodePage=pc866\r\nCutPaper=True\r\n")
+        << QStringList{u"ESC/POS"_qs, u"PC866"_qs, u"1"_qs} << QStringList{u"Plain text"_qs, u"PC866"_qs, u"0"_qs}
+        << u"Command_Save"_qs << plain << false << QByteArray("PrinterLanguage=\r\nPrinterCodePage=PC866\r\nCutPaper=0\r\n");
+    QTest::newRow("unknown language and page show what prints")
+        << QByteArray("PrinterLanguage=ZPL\r\nPrinterCodePage=PC999\r\nCutPaper=0\r\n")
+        << QStringList{u"Plain text"_qs, u"PC858"_qs, u"0"_qs} << QStringList{u"ESC/POS"_qs, u"PC858"_qs, u"0"_qs}
+        << u"Command_Save"_qs << pc858 << false
+        << QByteArray("PrinterLanguage=ESC/POS\r\nPrinterCodePage=PC858\r\nCutPaper=0\r\n");
+    // Cancel changes nothing, but the window's reads added the absent keys, empty.
+    QTest::newRow("cancel") << QByteArray("PrinterLanguage=ESC/POS\r\n")
+                            << QStringList{u"ESC/POS"_qs, u"PC858"_qs, u"0"_qs}
+                            << QStringList{u"Plain text"_qs, u"WPC1252"_qs, u"1"_qs} << u"Command_Cancel"_qs
+                            << pc858 << false
+                            << QByteArray("PrinterLanguage=ESC/POS\r\nPrinterCodePage=\r\nCutPaper=\r\n");
+}
+
+void TestSettingsWindows::printerOptionsShowAndStoreInMemory()
+{
+    QFETCH(QByteArray, fileLines);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, entered);
+    QFETCH(QString, button);
+    QFETCH(QByteArray, testPrintStart);
+    QFETCH(bool, testPrintCut);
+    QFETCH(QByteArray, savedLines);
+
+    Window w;
+    w.start(test::readFixture(kReceiptHeaderFooterFile) + fileLines);
+    const QByteArray fileBefore = w.folder.read(kReceiptHeaderFooterFile);
+    withSetup(w, [&](Form_Setup *setup) {
+        withPrinterOptions(setup, [&](Form_PrinterOptions *options) {
+            auto *language = child<QComboBox>(options, u"Combo_PrinterLanguage"_qs);
+            auto *page = child<QComboBox>(options, u"Combo_PrinterCodePage"_qs);
+            auto *cut = child<QCheckBox>(options, u"Check_CutPaper"_qs);
+            QCOMPARE(language->count(), 2);
+            QCOMPARE(page->count(), escpos::codePageNames().size());
+            QCOMPARE((QStringList{language->currentText(), page->currentText(), cut->isChecked() ? u"1"_qs : u"0"_qs}),
+                     shown);
+            language->setCurrentIndex(language->findText(entered.at(0)));
+            page->setCurrentIndex(page->findText(entered.at(1)));
+            cut->setChecked(entered.at(2) == u"1");
+            click(options, button);
+            QVERIFY(!options->isVisible());
+        });
+        // Only the Setup window's Save writes the file.
+        QCOMPARE(w.folder.read(kReceiptHeaderFooterFile), fileBefore);
+        click(setup, u"Command_TestPrinter"_qs);
+        QCOMPARE(w.printer.jobs.size(), 1);
+        const test::FakePrinter::Job &job = w.printer.jobs.first();
+        QVERIFY2(job.text.startsWith(testPrintStart), job.text.left(12).toHex(' ').constData());
+        QCOMPARE(job.text.endsWith(QByteArray("\x1DV\x42\x00", 4)), testPrintCut);
+        QCOMPARE(job.format, testPrintStart.startsWith('\x1B') ? DocumentFormat::Raw : DocumentFormat::PlainText);
+        click(setup, u"Command_Save"_qs);
+    });
+    QCOMPARE(w.messages.take(), QStringList());
+    const QByteArray saved = w.folder.read(kReceiptHeaderFooterFile);
+    QVERIFY2(saved.endsWith(savedLines), saved.constData());
+    QCOMPARE(saved.count("PrinterLanguage="), 1);
 }
 
 void TestSettingsWindows::emailAddressRule_data()

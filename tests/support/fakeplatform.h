@@ -21,6 +21,7 @@ public:
         QString printer;
         QString title;
         QByteArray text;
+        DocumentFormat format = DocumentFormat::PlainText;
     };
 
     QStringList printers{QStringLiteral("Receipt Printer"), QStringLiteral("Office")};
@@ -44,7 +45,8 @@ public:
         return printers;
     }
     QString defaultPrinter() override { return unreachable.isEmpty() ? systemDefault : QString(); }
-    QString printDocument(const QString &printer, const QString &title, const QByteArray &text) override
+    QString printDocument(const QString &printer, const QString &title, const QByteArray &text,
+                          DocumentFormat format) override
     {
         if (!unreachable.isEmpty())
             return unreachable;
@@ -54,7 +56,7 @@ public:
             if (!refusal.isEmpty())
                 return refusal;
         }
-        jobs.append({printer, title, text});
+        jobs.append({printer, title, text, format});
         if (onJob)
             onJob(jobs.last());
         return {};

@@ -1,0 +1,312 @@
+// Every window as assistive technology and a keyboard-only clerk meet it: each control
+// the focus can reach is named, fields after their labels, and Tab reaches every
+// visible control with its focus drawn.
+#include "dialogs/formemail.h"
+#include "dialogs/formprinteroptions.h"
+#include "dialogs/formsetup.h"
+#include "dialogs/formtipsettings.h"
+#include "payment/formvoid.h"
+#include "platform/accessiblenames.h"
+#include "simulator/simulatorwindows.h"
+#include "tests/support/windowfixture.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTest>
+
+using namespace vtl;
+using Window = vtl::test::WindowFixture;
+using Names = QHash<QString, QString>;
+
+namespace {
+
+// Every control the main window can show, shown.
+const QByteArray kEverythingShown = "DisplayCreditButtons=True\r\nDisplayDebitButtons=True\r\n"
+                                    "DisplayACHButtons=True\r\n"
+                                    "DisplayGiftButtons=True\r\nDisplayCustomerFieldsAndButtons=True\r\n"
+                                    "DisplayMerchantAccountDropdown=True\r\nIntCopiesToPrint=1\r\n"
+                                    "NumberOfSpacesAtBottom=0\r\nTip1=15\r\nTip2=18\r\nTip3=20\r\n";
+
+QString accessibleName(QObject *object)
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(object);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+// A caption as it should be read: without the mnemonic marks and the closing ":".
+QString spoken(QString caption)
+{
+    caption.remove(u'&');
+    caption = caption.trimmed();
+    if (caption.endsWith(u':'))
+        caption.chop(1);
+    return caption.trimmed();
+}
+
+// The controls of `window` a clerk operates or that take the focus (a field inside a
+// list stands for the list), in the order of the focus chain, hidden and disabled ones
+// included. The menu bar's own buttons belong to the menu bar, which Alt reaches.
+QList<QWidget *> operableControls(QWidget *window)
+{
+    QList<QWidget *> controls;
+    for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        const bool operable = qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w)
+                              || qobject_cast<QComboBox *>(w) || (w->focusPolicy() & Qt::TabFocus);
+        if (w->window() == window && operable && !w->focusProxy() && !qobject_cast<QMenuBar *>(w->parentWidget()))
+            controls.append(w);
+    }
+    return controls;
+}
+
+QLabel *labelOf(const QWidget *field)
+{
+    for (QLabel *label : field->window()->findChildren<QLabel *>()) {
+        if (label->buddy() == field)
+            return label;
+    }
+    return nullptr;
+}
+
+// One window under test, opened beside a started main window that serves as its host.
+struct Opened
+{
+    Window main;
+    std::unique_ptr<QWidget> owned;
+    QWidget *window = nullptr;
+};
+
+void open(Opened &o, const QString &which)
+{
+    o.main.start(kEverythingShown);
+    QWidget *host = o.main.form.get();
+    const simulator::CardEntryRequest credit{simulator::EntryKind::Credit, u"Credit Sale"_qs, 12.5};
+    if (which == u"Form_Main") {
+        o.main.child<QAction>("Return")->trigger(); // the return buttons too
+        o.window = host;
+        return;
+    }
+    if (which == u"Form_Void")
+        o.owned = std::make_unique<Form_Void>(o.main.form->session(), host);
+    else if (which == u"Form_Setup")
+        o.owned = std::make_unique<Form_Setup>(*o.main.form, host);
+    else if (which == u"Form_TipSettings")
+        o.owned = std::make_unique<Form_TipSettings>(o.main.form->receiptSettings(), host);
+    else if (which == u"Form_PrinterOptions")
+        o.owned = std::make_unique<Form_PrinterOptions>(o.main.form->receiptSettings(), host);
+    else if (which == u"Form_Email")
+        o.owned = std::make_unique<Form_Email>(*o.main.form, host);
+    else if (which == u"credit entry")
+        o.owned = std::make_unique<simulator::CardEntryDialog>(credit, host);
+    else if (which == u"debit entry")
+        o.owned = std::make_unique<simulator::CardEntryDialog>(
+            simulator::CardEntryRequest{simulator::EntryKind::Debit, u"Debit Sale"_qs, 3}, host);
+    else if (which == u"ACH entry")
+        o.owned = std::make_unique<simulator::CardEntryDialog>(
+            simulator::CardEntryRequest{simulator::EntryKind::Ach, u"ACH Sale"_qs, 3}, host);
+    else if (which == u"gift entry")
+        o.owned = std::make_unique<simulator::CardEntryDialog>(
+            simulator::CardEntryRequest{simulator::EntryKind::Gift, u"Gift Redeem"_qs, 3}, host);
+    else if (which == u"simulator setup")
+        o.owned = std::make_unique<simulator::SetupDialog>(simulator::SimulatorSetup{}, host);
+    else if (which == u"simulator decline")
+        o.owned = std::make_unique<simulator::DeclineDialog>(credit, u"Declined by the issuer"_qs, host);
+    QVERIFY2(o.owned, qPrintable(which));
+    o.window = o.owned.get();
+    o.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(o.window));
+    o.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(o.window));
+}
+
+} // namespace
+
+class TestAccessibility : public QObject
+{
+    Q_OBJECT
+private slots:
+    void everyControlIsNamed_data();
+    void everyControlIsNamed();
+    void tabReachesEveryControlWithVisibleFocus_data() { everyControlIsNamed_data(); }
+    void tabReachesEveryControlWithVisibleFocus();
+    void mainMenuWorksFromTheKeyboard();
+    void captionsReadAsNames_data();
+    void captionsReadAsNames();
+};
+
+void TestAccessibility::everyControlIsNamed_data()
+{
+    // The names of fields that no label names alone; every other field is read as
+    // its label's caption, every button and check box as its own.
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<Names>("ownNames");
+
+    QTest::newRow("main") << u"Form_Main"_qs
+                          << Names{{u"Text_Amount"_qs, u"Amount"_qs},
+                                                     {u"Text_Cashier"_qs, u"Cashier: (optional)"_qs},
+                                                     {u"Combo_MerchantAccountDropdown"_qs, u"Merchant account"_qs}};
+    QTest::newRow("void") << u"Form_Void"_qs
+                          << Names{{u"Text_UniqueTransRef"_qs, u"Enter Transaction ID to Void"_qs}};
+    QTest::newRow("setup") << u"Form_Setup"_qs
+                           << Names{{u"Text_Header1"_qs, u"Header line 1"_qs},
+                                                      {u"Text_Header2"_qs, u"Header line 2"_qs},
+                                                      {u"Text_Header3"_qs, u"Header line 3"_qs},
+                                                      {u"Text_Header4"_qs, u"Header line 4"_qs},
+                                                      {u"Text_Footer1"_qs, u"Footer line 1"_qs},
+                                                      {u"Text_Footer2"_qs, u"Footer line 2"_qs},
+                                                      {u"Text_Footer3"_qs, u"Footer line 3"_qs},
+                                                      {u"Combo_Printers"_qs, u"Receipt printer"_qs},
+                                                      {u"Text_CopiesToPrint"_qs, u"Copies to Print"_qs}};
+    QTest::newRow("tip settings") << u"Form_TipSettings"_qs
+                                  << Names{{u"Text_Tip1"_qs, u"Suggested tip 1 in percent"_qs},
+                                                             {u"Text_Tip2"_qs, u"Suggested tip 2 in percent"_qs},
+                                                             {u"Text_Tip3"_qs, u"Suggested tip 3 in percent"_qs}};
+    QTest::newRow("printer options") << u"Form_PrinterOptions"_qs
+                                     << Names{{u"Combo_PrinterLanguage"_qs, u"Printer language"_qs}};
+    QTest::newRow("email settings") << u"Form_Email"_qs << Names{};
+    QTest::newRow("simulator credit entry")
+        << u"credit entry"_qs << Names{{u"Text_CardNumber"_qs, u"Card number"_qs}};
+    QTest::newRow("simulator debit entry") << u"debit entry"_qs << Names{{u"Text_Pin"_qs, u"PIN"_qs}};
+    QTest::newRow("simulator ACH entry") << u"ACH entry"_qs << Names{};
+    QTest::newRow("simulator gift entry") << u"gift entry"_qs << Names{};
+    QTest::newRow("simulator setup") << u"simulator setup"_qs << Names{};
+    QTest::newRow("simulator decline") << u"simulator decline"_qs << Names{};
+}
+
+void TestAccessibility::everyControlIsNamed()
+{
+    QFETCH(QString, window);
+    QFETCH(Names, ownNames);
+
+    Opened o;
+    open(o, window);
+    if (QTest::currentTestFailed())
+        return;
+    const QList<QWidget *> controls = operableControls(o.window);
+    QVERIFY(!controls.isEmpty());
+    for (QWidget *control : controls) {
+        const QString id = control->objectName();
+        QVERIFY2(control->focusPolicy() & Qt::TabFocus, qPrintable(u"%1 takes no focus from Tab"_qs.arg(id)));
+        const QString name = accessibleName(control);
+        QVERIFY2(!name.isEmpty(), qPrintable(u"%1 has no name"_qs.arg(id)));
+        if (const auto *button = qobject_cast<QAbstractButton *>(control)) {
+            QCOMPARE(name, spoken(button->text()));
+        } else if (ownNames.contains(id)) {
+            QCOMPARE(name, ownNames.value(id));
+        } else {
+            const QLabel *label = labelOf(control);
+            QVERIFY2(label, qPrintable(u"%1 (\"%2\") is no label's buddy"_qs.arg(id, name)));
+            QCOMPARE(name, spoken(label->text()));
+        }
+        if (const auto *list = qobject_cast<QComboBox *>(control)) // its text stays its value
+            QCOMPARE(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Value), list->currentText());
+    }
+    // Every name the table gives belongs to a control of the window.
+    for (const auto &[id, name] : ownNames.asKeyValueRange()) {
+        auto *field = o.window->findChild<QWidget *>(id);
+        QVERIFY2(field && controls.contains(field), qPrintable(id));
+    }
+}
+
+void TestAccessibility::tabReachesEveryControlWithVisibleFocus()
+{
+    QFETCH(QString, window);
+
+    Opened o;
+    open(o, window);
+    if (QTest::currentTestFailed())
+        return;
+    QList<QWidget *> reachable;
+    for (QWidget *control : operableControls(o.window)) {
+        if (control->isVisibleTo(o.window) && control->isEnabled())
+            reachable.append(control);
+    }
+    QWidget *first = QApplication::focusWidget();
+    QVERIFY2(reachable.contains(first), qPrintable(first ? first->objectName() : u"nothing"_qs));
+
+    // Round the window by Tab: each control is pictured as it looks with the focus and
+    // as it looks once the focus has moved on.
+    QHash<QWidget *, QImage> focused;
+    QHash<QWidget *, QImage> unfocused;
+    QList<QWidget *> visited;
+    QWidget *current = first;
+    for (qsizetype step = 0; step <= reachable.size(); ++step) {
+        QTest::keyClick(current, Qt::Key_Tab);
+        QWidget *next = QApplication::focusWidget();
+        QVERIFY(next);
+        if (next != current)
+            unfocused.insert(current, current->grab().toImage());
+        focused.insert(next, next->grab().toImage());
+        QVERIFY2(!accessibleName(next).isEmpty(), qPrintable(next->objectName()));
+        if (next == first)
+            break;
+        visited.append(next);
+        current = next;
+    }
+    QCOMPARE(QApplication::focusWidget(), first); // round and back
+    visited.append(first);
+    if (!unfocused.contains(first)) { // the only control keeps the focus under Tab
+        first->clearFocus();
+        unfocused.insert(first, first->grab().toImage());
+    }
+
+    QStringList missed;
+    for (QWidget *control : std::as_const(reachable)) {
+        if (!visited.contains(control))
+            missed.append(control->objectName());
+    }
+    QVERIFY2(missed.isEmpty(), qPrintable(u"Tab never reaches "_qs + missed.join(u", "_qs)));
+    for (QWidget *control : std::as_const(visited))
+        QVERIFY2(focused.value(control) != unfocused.value(control),
+                 qPrintable(u"%1 looks the same with and without the focus"_qs.arg(control->objectName())));
+}
+
+void TestAccessibility::mainMenuWorksFromTheKeyboard()
+{
+    // The menu captions carry no mnemonics: Alt alone opens the menu bar, the arrows
+    // choose, Enter runs. Right once goes from Setup to Return, which shows Credit Return.
+    Window w;
+    w.start();
+    auto *creditReturn = w.child("Command_CreditReturn");
+    QVERIFY(!creditReturn->isVisible());
+    QTest::keyClick(w.focused(), Qt::Key_Alt);
+    QMenuBar *bar = w.form->menuBar();
+    QCOMPARE(bar->activeAction(), w.child<QAction>("Setup"));
+    QTest::keyClick(bar, Qt::Key_Right);
+    QCOMPARE(bar->activeAction(), w.child<QAction>("Return"));
+    QTest::keyClick(bar, Qt::Key_Return);
+    QVERIFY(creditReturn->isVisible());
+
+    QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(bar);
+    QStringList names;
+    for (int i = 0; i < menu->childCount(); ++i)
+        names.append(menu->child(i)->text(QAccessible::Name));
+    QCOMPARE(names, (QStringList{u"Setup"_qs, u"Return"_qs, u"Reprint Receipt"_qs, u"Void"_qs}));
+}
+
+void TestAccessibility::captionsReadAsNames_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("closing colon") << u"Copies to Print:"_qs << u"Copies to Print"_qs;
+    QTest::newRow("colon inside") << u"Cashier: (optional)"_qs << u"Cashier: (optional)"_qs;
+    QTest::newRow("colon and space") << u"Amount : "_qs << u"Amount"_qs;
+    QTest::newRow("mnemonic") << u"&Amount:"_qs << u"Amount"_qs;
+    QTest::newRow("shown ampersand") << u"Fish && Chips"_qs << u"Fish & Chips"_qs;
+}
+
+void TestAccessibility::captionsReadAsNames()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, name);
+    QCOMPARE(accessibleCaption(caption), name);
+}
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
