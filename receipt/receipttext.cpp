@@ -44,9 +44,14 @@ Result<CountSetting> readCount(SettingsTable &table, const QString &key, const Q
         return CountSetting{};
     const std::optional<double> number = numberIn(value, locale);
     const std::optional<qint16> count = number ? roundToInt16(*number) : std::nullopt;
-    if (!count)
+    if (!count) {
+        // A value of megabytes (a damaged file) would make a message box nobody can read.
+        constexpr qsizetype kShown = 40;
+        const QString text = value.toText();
+        const QString shown = text.size() > kShown ? text.left(kShown) + QChar(0x2026) : text;
         return Failure{QStringLiteral("%1 in %2 is not a whole number from -32768 to 32767: %3")
-                           .arg(key, kReceiptHeaderFooterFile, value.toText())};
+                           .arg(key, kReceiptHeaderFooterFile, shown)};
+    }
     return CountSetting{*number, *count};
 }
 

@@ -161,14 +161,19 @@ Status writeAtomically(const QString &path, const QByteArray &bytes,
                        std::optional<QFileDevice::Permissions> permissions, FileOperations &operations)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return Failure{file.errorString()};
     if (permissions && ::fchmod(file.handle(), toMode(*permissions)) != 0) {
         const Failure failure{QString::fromLocal8Bit(std::strerror(errno)), errno};
         file.cancelWriting();
         return failure;
     }
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
+    // Unbuffered, so that a write stopping short (a disk filling up) is seen here; it
+    // says why only when the rest is tried.
+    qint64 written = 0;
+    for (qint64 n = 0; written < bytes.size() && (n = file.write(bytes.constData() + written, bytes.size() - written)) > 0;)
+        written += n;
+    if (written != bytes.size() || !file.flush()) {
         const QString error = file.errorString();
         file.cancelWriting();
         return Failure{error};

@@ -3,6 +3,7 @@
 #include "settings/emailkeys.h"
 #include "settings/lastreceiptkeys.h"
 #include "settings/receiptkeys.h"
+#include "settings/staletemporaries.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -86,6 +87,7 @@ std::optional<QByteArray> SettingsFiles::readExisting(const QString &fileName, Q
 
 QList<FileError> SettingsFiles::loadAll(SettingsState &state)
 {
+    removeStaleTemporaries(m_folder, {kSetupFile, kLastReceiptFile, kReceiptHeaderFooterFile, kEmailSettingsFile});
     QList<FileError> errors;
     const auto noteWrite = [&errors](const QString &name, const Status &result) {
         if (!result)

@@ -1,6 +1,7 @@
 #include "simulator/journal.h"
 
 #include "settings/settingsfile.h"
+#include "settings/staletemporaries.h"
 #include "simulator/journalkey.h"
 
 #include <QDir>
@@ -51,6 +52,7 @@ Status Journal::load(const QString &path)
     m_path = path;
     m_key.clear();
     m_data = {};
+    removeStaleTemporaries(QFileInfo(path).dir(), {QFileInfo(path).fileName(), QFileInfo(journalKeyPath(path)).fileName()});
     const auto fail = [&path](const QString &why) {
         return Failure{QStringLiteral("The simulator journal %1 could not be read: %2").arg(path, why)};
     };

@@ -1,9 +1,10 @@
 # Installs the Debian packages the build needs, and those of the groups named
-# ("test", "package"), skipping those already present. Sourced by the scripts.
+# ("test", "package", "fuzz"), skipping those already present. Sourced by the scripts.
 
 vtl_build_packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libcups2-dev libxcb1-dev)
 vtl_test_packages=(cups cups-daemon cups-client xvfb xauth desktop-file-utils appstream xdotool python3-aiosmtpd msmtp)
 vtl_package_packages=(dpkg-dev file)
+vtl_fuzz_packages=(clang libclang-rt-dev)
 
 vtl_install_packages() {
     local wanted=("${vtl_build_packages[@]}")
@@ -12,6 +13,7 @@ vtl_install_packages() {
         case "$group" in
             test) wanted+=("${vtl_test_packages[@]}") ;;
             package) wanted+=("${vtl_package_packages[@]}") ;;
+            fuzz) wanted+=("${vtl_fuzz_packages[@]}") ;;
         esac
     done
     local missing=()

@@ -1,0 +1,148 @@
+// Kills a writer that rewrites the program's files with the program's own code (the
+// settings files and the simulator's journal) at random moments, over and over, and
+// checks after every kill that each file holds one complete generation, old or new, and
+// that a kill's leftover temporary copy is gone after the next start.
+#include "settings/staletemporaries.h"
+#include "tests/support/rewritegenerations.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+using namespace vtl;
+namespace gen = vtl::test::generations;
+
+namespace {
+
+constexpr int kKills = 1000;
+
+struct TrackedFile
+{
+    QString name;
+    std::optional<qint64> (*generation)(const QByteArray &);
+    qint64 last = 0;
+};
+
+std::optional<qint64> lastReceiptGeneration(const QByteArray &b) { return gen::settingsGeneration(b, gen::lastReceipt); }
+std::optional<qint64> receiptGeneration(const QByteArray &b) { return gen::settingsGeneration(b, gen::receiptHeaderFooter); }
+std::optional<qint64> emailGeneration(const QByteArray &b) { return gen::settingsGeneration(b, gen::emailSettings); }
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A folder in memory (tmpfs) when the system has one: a kill lands on the same steps of
+// a rewrite there, and syncs to a disk would make a thousand of them take minutes.
+QString scratchParent()
+{
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    return shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
+}
+
+} // namespace
+
+class TestCrashInjection : public QObject
+{
+    Q_OBJECT
+private slots:
+    void killedWriterLeavesCompleteFiles();
+};
+
+void TestCrashInjection::killedWriterLeavesCompleteFiles()
+{
+    QTemporaryDir dir(scratchParent() + QStringLiteral("/vtl-crash-XXXXXX"));
+    QVERIFY(dir.isValid());
+    const QDir folder(dir.path());
+    QCOMPARE(gen::writeGeneration(folder, 0), QString());
+
+    // In the order each generation writes them.
+    std::vector<TrackedFile> files{{kSetupFile, gen::setupGeneration},
+                                   {kLastReceiptFile, lastReceiptGeneration},
+                                   {kReceiptHeaderFooterFile, receiptGeneration},
+                                   {kEmailSettingsFile, emailGeneration},
+                                   {gen::kJournalFile, gen::journalGeneration}};
+    QStringList names;
+    for (const TrackedFile &file : files)
+        names.append(file.name);
+    names.sort();
+
+    QProcess writer;
+    writer.setProgram(QStringLiteral(VTL_REWRITER));
+    writer.setArguments({folder.path()});
+    QRandomGenerator random(20250503);
+    QElapsedTimer clock;
+    clock.start();
+    int filesChecked = 0;
+    int temporariesLeft = 0;
+    qint64 generationTime = 2000; // µs, measured as the runs go
+    for (int kill = 1; kill <= kKills; ++kill) {
+        // Most kills land anywhere within the next two generations after the writer
+        // wrote its first; every tenth lands anywhere from its start on.
+        writer.start();
+        QVERIFY2(writer.waitForStarted(), qPrintable(writer.errorString()));
+        QElapsedTimer sinceStart;
+        sinceStart.start();
+        if (kill % 10 != 0) {
+            QVERIFY2(writer.waitForReadyRead(10000), qPrintable(QString::fromLocal8Bit(writer.readAllStandardError())));
+            QThread::usleep(random.bounded(2 * generationTime));
+        } else {
+            QThread::usleep(random.bounded(4 * generationTime + 20000));
+        }
+        writer.kill();
+        QVERIFY(writer.waitForFinished());
+        QVERIFY2(writer.exitStatus() == QProcess::CrashExit,
+                 qPrintable(QStringLiteral("the writer stopped by itself: ") + QString::fromLocal8Bit(writer.readAllStandardError())));
+        const QList<QByteArray> lines = writer.readAllStandardOutput().split('\n');
+        if (lines.size() > 2)
+            generationTime = (generationTime * 3 + sinceStart.nsecsElapsed() / 1000 / (lines.size() - 1)) / 4;
+
+        // Every file is there; besides them at most the one temporary copy of this kill.
+        QStringList present = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                               QDir::Name);
+        for (const QString &name : names)
+            QVERIFY2(present.removeOne(name), qPrintable(QStringLiteral("kill %1: %2 is missing").arg(kill).arg(name)));
+        QVERIFY2(present.size() <= 1, qPrintable(QStringLiteral("kill %1: left over: %2").arg(kill).arg(present.join(u' '))));
+        temporariesLeft += present.size();
+
+        // Each file holds one complete generation, never older than before; in the order
+        // they are written, the files hold the newest generation or the one before it.
+        std::optional<qint64> previous;
+        std::optional<qint64> newest;
+        for (TrackedFile &file : files) {
+            const QByteArray bytes = readFile(folder.filePath(file.name));
+            const std::optional<qint64> g = file.generation(bytes);
+            QVERIFY2(g, qPrintable(QStringLiteral("kill %1: %2 is not a complete generation (%3 bytes)")
+                                        .arg(kill).arg(file.name).arg(bytes.size())));
+            QVERIFY2(*g >= file.last, qPrintable(QStringLiteral("kill %1: %2 went back").arg(kill).arg(file.name)));
+            if (!newest)
+                newest = g;
+            QVERIFY2((!previous || *g <= *previous) && *g >= *newest - 1,
+                     qPrintable(QStringLiteral("kill %1: %2 holds generation %3 after %4")
+                                    .arg(kill).arg(file.name).arg(*g).arg(*previous)));
+            file.last = *g;
+            previous = g;
+            ++filesChecked;
+        }
+    }
+    const double seconds = clock.elapsed() / 1000.0;
+
+    // The next start clears what the last kill left.
+    SettingsState state;
+    QVERIFY(SettingsFiles(folder).loadAll(state).isEmpty());
+    simulator::Journal journal;
+    QVERIFY(journal.load(folder.filePath(gen::kJournalFile)).ok());
+    QStringList after = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    QCOMPARE(after, names);
+
+    qInfo("%d kills in %.1f s, %d files checked: none missing, empty or partial; %lld generations written; "
+          "%d kills left a temporary copy, each removed at the next start",
+          kKills, seconds, filesChecked, static_cast<long long>(files.front().last), temporariesLeft);
+}
+
+QTEST_GUILESS_MAIN(TestCrashInjection)
+#include "tst_crashinjection.moc"
