@@ -46,15 +46,12 @@ QString checkAmount(QByteArrayView input)
         if (!std::isfinite(*value))
             return failure(locale, text, QStringLiteral("was read as a number that is not finite"));
 
-        // Numbers the program writes itself read back as the same number. General
-        // format switches to an exponent below 1e-4 and from 1e15 on, outside any
-        // amount, tip or count the program keeps.
-        if (*value == 0.0 || (std::fabs(*value) >= 1e-4 && std::fabs(*value) < 1e15)) {
-            const QString general = formatGeneral(*value, locale);
-            const std::optional<double> back = parseAmount(general, locale);
-            if (!back || !near(*back, *value, 0.0))
-                return failure(locale, text, QStringLiteral("was written as \"%1\", which did not read back").arg(general));
-        }
+        // Numbers the program writes itself read back as the same number, to the 15
+        // significant digits it writes.
+        const QString general = formatGeneral(*value, locale);
+        const std::optional<double> generalBack = parseAmount(general, locale);
+        if (!generalBack || !near(*generalBack, *value, 0.0))
+            return failure(locale, text, QStringLiteral("was written as \"%1\", which did not read back").arg(general));
         const QString twoDecimals = formatTwoDecimals(*value, locale);
         const std::optional<double> back = parseAmount(twoDecimals, locale);
         if (!back || !near(*back, *value, 0.005))

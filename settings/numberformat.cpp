@@ -1,9 +1,12 @@
 #include "settings/numberformat.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QStringList>
 #include <QStringView>
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 
 namespace vtl {
@@ -149,13 +152,54 @@ void increment(QString &digits)
     digits.prepend(u'1');
 }
 
+// `value` rounded to 15 significant digits and written out in full, never with an
+// exponent, which the amount reader (rightly) refuses: 999999999999999.9 is
+// "1000000000000000" and 0.00001 is "0.00001".
+struct PlainDigits
+{
+    bool negative = false;
+    QByteArray integer;
+    QByteArray fraction;
+};
+
+PlainDigits plainDigits(double value)
+{
+    std::array<char, 32> buffer{};
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
+                                       std::chars_format::scientific, 14);
+    const QByteArrayView scientific(buffer.data(), written.ptr - buffer.data()); // "d.ddddddddddddddde±XX"
+    const qsizetype e = scientific.indexOf('e');
+    QByteArray digits = scientific.first(1).toByteArray() + scientific.sliced(2, e - 2);
+    const int exponent = scientific.sliced(e + 1).toInt();
+    while (digits.size() > 1 && digits.endsWith('0'))
+        digits.chop(1);
+
+    PlainDigits plain;
+    plain.negative = value < 0;
+    if (exponent < 0) {
+        plain.integer = "0";
+        plain.fraction = QByteArray(-exponent - 1, '0') + digits;
+    } else if (digits.size() <= exponent + 1) {
+        plain.integer = digits + QByteArray(exponent + 1 - digits.size(), '0');
+    } else {
+        plain.integer = digits.first(exponent + 1);
+        plain.fraction = digits.sliced(exponent + 1);
+    }
+    return plain;
+}
+
 } // namespace
 
 QString formatGeneral(double value, const QLocale &locale)
 {
-    if (value == 0.0)
+    if (value == 0.0 || !std::isfinite(value))
         return QStringLiteral("0"); // never "-0"
-    return withAsciiDigits(withoutGroups(locale).toString(value, 'g', 15), zeroOf(locale));
+    const auto [negative, integer, fraction] = plainDigits(value);
+    QString text = negative ? locale.negativeSign() : QString();
+    text += QLatin1StringView(integer);
+    if (!fraction.isEmpty())
+        text += locale.decimalPoint() + QLatin1StringView(fraction);
+    return text;
 }
 
 QString formatTwoDecimals(double value, const QLocale &locale)

@@ -4,6 +4,7 @@
 #include "tests/support/moneycases.h"
 
 #include <QTest>
+#include <cmath>
 
 using namespace vtl;
 
@@ -79,6 +80,10 @@ void TestNumberFormat::generalFormat_data()
     QTest::newRow("half") << kEnglish << 12.5 << u"12.5"_qs;
     QTest::newRow("float sum") << kEnglish << 0.1 + 0.2 << u"0.3"_qs;
     QTest::newRow("no groups") << kEnglish << 1234567.25 << u"1234567.25"_qs;
+    // Never an exponent, which the amount reader refuses.
+    QTest::newRow("rounds up to 1e15") << kEnglish << 999999999999999.9 << u"1000000000000000"_qs;
+    QTest::newRow("huge") << kEnglish << 1.5e20 << u"150000000000000000000"_qs;
+    QTest::newRow("tiny") << kEnglish << -0.0000125 << u"-0.0000125"_qs;
     QTest::newRow("auth amount") << kEnglish << 0.05 << u"0.05"_qs;
     QTest::newRow("zero") << kEnglish << 0.0 << u"0"_qs;
     QTest::newRow("negative zero") << kEnglish << -0.0 << u"0"_qs;
@@ -157,6 +162,11 @@ void TestNumberFormat::writtenNumbersReadBack()
         QVERIFY2(onlyAsciiDigits(general) && onlyAsciiDigits(twoDecimals), qPrintable(general + u' ' + twoDecimals));
         QCOMPARE(shown(parseAmount(general, locale)), shown(value));
         QCOMPARE(shown(parseAmount(twoDecimals, locale)), shown(value));
+    }
+    // General format keeps 15 significant digits of any size.
+    for (const double value : {999999999999999.9, 1e-7, -3e300}) {
+        const std::optional<double> back = parseAmount(formatGeneral(value, locale), locale);
+        QVERIFY2(back && std::fabs(*back - value) <= 1e-14 * std::fabs(value), qPrintable(formatGeneral(value, locale)));
     }
     const Result<double> auth = checkAmount(formatGeneral(0.05, locale), true, locale);
     QCOMPARE(auth.error(), QString());
