@@ -282,7 +282,7 @@ void Form_Main::ReprintReceipt_Click()
 {
     if (refuseAfterFailedStart())
         return;
-    PrintReceipt();
+    m_session.ReprintReceipt();
 }
 
 void Form_Main::VoidMenu_Click()

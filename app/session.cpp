@@ -69,8 +69,11 @@ QString loadMessage(const FileError &error)
 
 void Session::loadSettingsFiles()
 {
-    for (const FileError &error : m_files.loadAll(m_state))
+    for (const FileError &error : m_files.loadAll(m_state)) {
+        if (error.fileName == kLastReceiptFile && error.problem == FileProblem::NotRead)
+            m_lastReceiptUnread = true;
         message(loadMessage(error));
+    }
 }
 
 namespace {
@@ -133,7 +136,19 @@ void Session::showSetupNotes(const QString &notes)
 void Session::SaveData()
 {
     recordTransaction(m_state.LastReceipt, m_fields.cashier, m_fields.receiptNo, component(), *m_platform.clock);
+    m_lastReceiptUnread = false;
     reportWrite(kLastReceiptFile, m_files.writeLastReceipt(m_state.LastReceipt));
+}
+
+void Session::ReprintReceipt()
+{
+    if (m_lastReceiptUnread) {
+        message(QStringLiteral("%1 could not be read when the program started, so there is no last receipt to "
+                               "reprint. The next transaction is recorded as usual.")
+                    .arg(kLastReceiptFile));
+        return;
+    }
+    PrintReceipt();
 }
 
 ReceiptPrinter &Session::receiptPrinter()

@@ -69,6 +69,9 @@ public:
     void SetTransFields() override;
     void SaveData() override;
     void PrintReceipt() override;
+    // Prints the recorded transaction again; refused with a message while the record
+    // could not be read and no transaction has been recorded since.
+    void ReprintReceipt();
     // Hands the receipt to the mail programs as EmailSettings asks (sent or shown for
     // editing) and returns at once; a failure is told in a message.
     void EmailReceipt();
@@ -100,6 +103,7 @@ private:
     // Mail failures arrive later; they are told only while the session lives.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     QSet<QString> m_setupNotesShown;
+    bool m_lastReceiptUnread = false;
 };
 
 } // namespace vtl

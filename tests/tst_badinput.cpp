@@ -4,6 +4,8 @@
 #include "tests/support/windowfixture.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 
@@ -58,6 +60,7 @@ class TestBadInput : public QObject
 private slots:
     void startUp_data();
     void startUp();
+    void unreadRecordReprintsAfterTheNextSale();
 };
 
 void TestBadInput::startUp_data()
@@ -94,7 +97,13 @@ void TestBadInput::startUp_data()
     QStringList folders;
     for (const QString &name : kAllFiles)
         folders.append(name + unreadable);
-    QTest::newRow("a folder in each file's place") << kAllFiles << QByteArray() << true << folders << true << none << 1;
+    // The record could not be read, so there is nothing to reprint (rather than a blank receipt).
+    const QStringList noRecord{kLastReceiptFile + QStringLiteral(" could not be read when the program started")};
+    QTest::newRow("a folder in each file's place") << kAllFiles << QByteArray() << true << folders << true << noRecord
+                                                   << 0;
+    QTest::newRow("a folder in the record's place")
+        << QStringList{kLastReceiptFile} << QByteArray() << true << QStringList{kLastReceiptFile + unreadable}
+        << true << noRecord << 0;
     QTest::newRow("empty files") << kAllFiles << QByteArray() << false << none << false << none << 0;
     QTest::newRow("huge copies") << rhf << raw("DisplayCreditButtons=True\r\nIntCopiesToPrint=99999999999\r\n")
                                  << false << none << true << count << 0;
@@ -155,6 +164,30 @@ void TestBadInput::startUp()
     QStringList expected = kAllFiles;
     expected.sort();
     QCOMPARE(present, expected);
+}
+
+// Until a transaction is recorded there is nothing to reprint; after one, its receipt
+// prints (and the record's place, still a folder, is reported when it cannot be written).
+void TestBadInput::unreadRecordReprintsAfterTheNextSale()
+{
+    Window w;
+    QVERIFY(QDir(w.folder.path()).mkdir(kLastReceiptFile));
+    w.start();
+    w.messages.take();
+    PaymentResult approved;
+    approved.Approved = true;
+    approved.TransactionType = QStringLiteral("CreditSale");
+    w.component->outcomes.insert(QStringLiteral("RunCreditSale"), {true, approved, std::nullopt, {}});
+
+    w.child<QLineEdit>("Text_Amount")->setText(QStringLiteral("12.50"));
+    QTest::mouseClick(w.child<QPushButton>("Command_CreditSale"), Qt::LeftButton);
+    QCOMPARE(w.printer.jobs.size(), 1);
+    w.messages.take();
+
+    w.form->findChild<QAction *>(QStringLiteral("ReprintReceipt"))->trigger();
+    QCOMPARE(w.messages.take(), QStringList());
+    QCOMPARE(w.printer.jobs.size(), 2);
+    QCOMPARE(w.printer.jobs.at(1).text, w.printer.jobs.at(0).text);
 }
 
 QTEST_MAIN(TestBadInput)
