@@ -74,6 +74,7 @@ void SettingsWindow::fitCaptions()
 {
     fitLabelsToCaptions(this);
     fitCheckBoxesToCaptions(this);
+    fitButtonsToCaptions(this);
 }
 
 void SettingsWindow::keyPressEvent(QKeyEvent *event)

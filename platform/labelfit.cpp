@@ -2,12 +2,22 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <algorithm>
 #include <optional>
 
 namespace vtl {
 
 namespace {
+
+// Controls placed in twips and rounded to pixels may share a row or two with the row
+// above or below them; that does not put them beside each other.
+constexpr int kSharedRows = 3;
+
+int sharedRows(const QRect &a, const QRect &b)
+{
+    return std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top()) + 1;
+}
 
 // The first x a label starting at `label`'s place may not reach: the nearest control
 // on the same rows that starts right of the label's left edge (one the label already
@@ -23,7 +33,7 @@ std::optional<int> rightLimit(const QWidget *client, const QWidget *label)
         if (other == label)
             continue;
         const QRect r = other->geometry();
-        const bool sameRows = r.top() < own.bottom() + 1 && own.top() < r.bottom() + 1;
+        const bool sameRows = sharedRows(own, r) >= kSharedRows;
         if (sameRows && r.left() > own.left())
             limit = std::min(limit.value_or(r.left()), r.left());
     }
@@ -38,32 +48,42 @@ int leftLimit(const QWidget *client, const QWidget *label)
     int limit = 0;
     for (const QWidget *other : client->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         const QRect r = other->geometry();
-        const bool sameRows = r.top() < own.bottom() + 1 && own.top() < r.bottom() + 1;
+        const bool sameRows = sharedRows(own, r) >= kSharedRows;
         if (other != label && sameRows && r.right() < own.left())
             limit = std::max(limit, r.right() + 2);
     }
     return limit;
 }
 
+// Labels and check boxes read from their left edge, so they grow to the right first;
+// buttons stand in columns aligned on the right, so they grow to the left first.
+enum class Growth { RightFirst, LeftFirst };
+
 template <typename Captioned>
-void fitToCaptions(QWidget *client)
+void fitToCaptions(QWidget *client, Growth growth)
 {
-    for (Captioned *label : client->findChildren<Captioned *>(Qt::FindDirectChildrenOnly)) {
-        const int needed = label->sizeHint().width();
-        if (needed <= label->width())
+    for (Captioned *captioned : client->findChildren<Captioned *>(Qt::FindDirectChildrenOnly)) {
+        const int needed = captioned->sizeHint().width();
+        if (needed <= captioned->width())
             continue;
-        const std::optional<int> limit = rightLimit(client, label);
-        const int room = limit ? *limit - 1 - label->x() : needed;
-        int left = label->x();
-        int width = std::max(label->width(), std::min(needed, room));
-        if (width < needed) {
-            // A control right behind the caption: the label also starts further left.
-            const int newLeft = std::max(leftLimit(client, label), left + width - needed);
-            width += left - std::min(left, newLeft);
-            left = std::min(left, newLeft);
+        const std::optional<int> rightEdge = rightLimit(client, captioned);
+        const int leftEdge = leftLimit(client, captioned);
+        int left = captioned->x();
+        int right = captioned->geometry().right();
+        const auto growRight = [&] {
+            const int limit = rightEdge ? *rightEdge - 2 : left + needed - 1;
+            right = std::max(right, std::min(left + needed - 1, limit));
+        };
+        const auto growLeft = [&] { left = std::min(left, std::max(leftEdge, right + 1 - needed)); };
+        if (growth == Growth::RightFirst) {
+            growRight();
+            growLeft();
+        } else {
+            growLeft();
+            growRight();
         }
-        if (width > label->width())
-            label->setGeometry(left, label->y(), width, label->height());
+        if (right - left + 1 > captioned->width())
+            captioned->setGeometry(left, captioned->y(), right - left + 1, captioned->height());
     }
 }
 
@@ -71,12 +91,17 @@ void fitToCaptions(QWidget *client)
 
 void fitLabelsToCaptions(QWidget *client)
 {
-    fitToCaptions<QLabel>(client);
+    fitToCaptions<QLabel>(client, Growth::RightFirst);
 }
 
 void fitCheckBoxesToCaptions(QWidget *client)
 {
-    fitToCaptions<QCheckBox>(client);
+    fitToCaptions<QCheckBox>(client, Growth::RightFirst);
+}
+
+void fitButtonsToCaptions(QWidget *client)
+{
+    fitToCaptions<QPushButton>(client, Growth::LeftFirst);
 }
 
 } // namespace vtl

@@ -14,4 +14,8 @@ void fitLabelsToCaptions(QWidget *client);
 // The same for the check boxes of `client`.
 void fitCheckBoxesToCaptions(QWidget *client);
 
+// The same for the push buttons of `client`, which start further left first and only
+// then grow to the right.
+void fitButtonsToCaptions(QWidget *client);
+
 } // namespace vtl

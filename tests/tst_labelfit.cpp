@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 using namespace vtl;
@@ -14,33 +15,35 @@ class TestLabelFit : public QObject
 private slots:
     void captionsGrowWithinTheirNeighbours_data();
     void captionsGrowWithinTheirNeighbours();
+    void buttonsGrowToTheLeftFirst_data();
+    void buttonsGrowToTheLeftFirst();
     void growthStopsAtTheControlsBeside_data();
     void growthStopsAtTheControlsBeside();
 };
 
 void TestLabelFit::captionsGrowWithinTheirNeighbours_data()
 {
-    QTest::addColumn<bool>("checkBox");
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("fieldLeftOfCaption"); // right edge of a field before the caption, or -1
     QTest::addColumn<int>("fieldRightOfCaption"); // left edge of a field behind the caption, or -1
 
-    QTest::newRow("free row: grows to the right") << false << -1 << -1;
-    QTest::newRow("field behind: starts further left") << false << -1 << 160;
-    QTest::newRow("fields on both sides: fills the gap") << false << 100 << 160;
-    QTest::newRow("check box, field behind") << true << -1 << 160;
+    QTest::newRow("free row: grows to the right") << u"label"_qs << -1 << -1;
+    QTest::newRow("field behind: starts further left") << u"label"_qs << -1 << 160;
+    QTest::newRow("fields on both sides: fills the gap") << u"label"_qs << 100 << 160;
+    QTest::newRow("check box, field behind") << u"check box"_qs << -1 << 160;
 }
 
 void TestLabelFit::captionsGrowWithinTheirNeighbours()
 {
-    QFETCH(bool, checkBox);
+    QFETCH(QString, kind);
     QFETCH(int, fieldLeftOfCaption);
     QFETCH(int, fieldRightOfCaption);
 
     QWidget client;
     client.resize(600, 100);
     const QString caption = u"A caption far wider than its place"_qs;
-    QWidget *captioned = checkBox ? static_cast<QWidget *>(new QCheckBox(caption, &client))
-                                  : new QLabel(caption, &client);
+    QWidget *captioned = kind == u"check box" ? static_cast<QWidget *>(new QCheckBox(caption, &client))
+                                              : new QLabel(caption, &client);
     captioned->setGeometry(120, 10, 30, 17);
     if (fieldLeftOfCaption >= 0)
         (new QLineEdit(&client))->setGeometry(0, 5, fieldLeftOfCaption + 1, 25);
@@ -49,7 +52,7 @@ void TestLabelFit::captionsGrowWithinTheirNeighbours()
     const int needed = captioned->sizeHint().width();
     QVERIFY(needed > 100); // wider than any gap below
 
-    checkBox ? fitCheckBoxesToCaptions(&client) : fitLabelsToCaptions(&client);
+    kind == u"check box" ? fitCheckBoxesToCaptions(&client) : fitLabelsToCaptions(&client);
 
     const QRect r = captioned->geometry();
     QCOMPARE(r.top(), 10);
@@ -62,6 +65,41 @@ void TestLabelFit::captionsGrowWithinTheirNeighbours()
     QCOMPARE(r.right(), fieldRightOfCaption - 2);
     const int leftmost = fieldLeftOfCaption >= 0 ? fieldLeftOfCaption + 2 : 0;
     QCOMPARE(r.left(), std::max(leftmost, fieldRightOfCaption - 1 - needed));
+}
+
+void TestLabelFit::buttonsGrowToTheLeftFirst_data()
+{
+    QTest::addColumn<int>("fieldLeftOfButton"); // right edge of a field before the button, or -1
+    QTest::addColumn<bool>("keepsRightEdge");
+    QTest::newRow("room to the left: the right edge stays") << -1 << true;
+    QTest::newRow("field close on the left: grows right too") << 250 << false;
+}
+
+// A column of buttons aligned on the right stays aligned when one caption is wider.
+void TestLabelFit::buttonsGrowToTheLeftFirst()
+{
+    QFETCH(int, fieldLeftOfButton);
+    QFETCH(bool, keepsRightEdge);
+
+    QWidget client;
+    client.resize(600, 100);
+    auto *button = new QPushButton(u"A caption far wider than its place"_qs, &client);
+    button->setGeometry(300, 10, 30, 25);
+    if (fieldLeftOfButton >= 0)
+        (new QLineEdit(&client))->setGeometry(0, 5, fieldLeftOfButton + 1, 25);
+    const int needed = button->sizeHint().width();
+    QVERIFY(needed > 80 && needed < 250);
+
+    fitButtonsToCaptions(&client);
+
+    const QRect r = button->geometry();
+    QCOMPARE(r.width(), needed);
+    QCOMPARE(r.top(), 10);
+    QCOMPARE(r.height(), 25);
+    if (keepsRightEdge)
+        QCOMPARE(r.right(), 329);
+    else
+        QCOMPARE(r.left(), fieldLeftOfButton + 2);
 }
 
 void TestLabelFit::growthStopsAtTheControlsBeside_data()
@@ -83,8 +121,11 @@ void TestLabelFit::growthStopsAtTheControlsBeside_data()
                                     << QList<bool>{true, true} << heldAt130;
     QTest::newRow("hidden control near right") << 80 << 0 << Rects{{130, 5, 50, 30}} << QList<bool>{false}
                                                << heldAt130;
-    QTest::newRow("control touching the bottom row") << 80 << 0 << Rects{{130, 29, 50, 30}} << QList<bool>{true}
-                                                     << heldAt130;
+    QTest::newRow("control sharing three rows") << 80 << 0 << Rects{{130, 27, 50, 30}} << QList<bool>{true}
+                                                << heldAt130;
+    // Rounding twips to pixels can leave rows above and below sharing a row or two.
+    QTest::newRow("control sharing the bottom two rows") << 80 << 0 << Rects{{130, 28, 50, 30}} << QList<bool>{true}
+                                                         << free;
     QTest::newRow("control below") << 80 << 0 << Rects{{130, 30, 50, 30}} << QList<bool>{true} << free;
     QTest::newRow("field under the label, same left") << 80 << 0 << Rects{{10, 25, 200, 30}} << QList<bool>{true}
                                                       << free;

@@ -189,6 +189,13 @@ void TestSettingsWindows::windowsOpenWithTheirCaptionFocusAndTabOrder()
         QCOMPARE(visited, tabOrder + QStringList{tabOrder.first()}); // round and back to the first focus
         for (QCheckBox *box : dialog->findChildren<QCheckBox *>())
             QVERIFY2(box->isVisible() || !tabOrder.contains(box->objectName()), qPrintable(box->objectName()));
+        // Every button and check box the clerk sees shows its whole caption, inside the window.
+        for (QAbstractButton *control : dialog->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly)) {
+            if (!control->isVisible())
+                continue;
+            QVERIFY2(control->width() >= control->sizeHint().width() && dialog->rect().contains(control->geometry()),
+                     qPrintable(control->objectName()));
+        }
     };
 
     Window w;
@@ -204,7 +211,11 @@ void TestSettingsWindows::windowsOpenWithTheirCaptionFocusAndTabOrder()
                 QVERIFY2(!child(setup, QString::fromLatin1(hidden))->isVisible(), hidden);
             auto *options = child<QPushButton>(setup, u"Command_PrinterOptions"_qs);
             QCOMPARE(options->text(), u"Printer Options\u2026"_qs);
-            QCOMPARE(options->geometry(), toPixels({3000, 6600, 1215, 495}, setup->logicalDpiX(), setup->logicalDpiY()));
+            // Its place in the column of buttons above it, widened to the left for its caption.
+            const QRect designed = toPixels({3000, 6600, 1215, 495}, setup->logicalDpiX(), setup->logicalDpiY());
+            QCOMPARE(options->geometry().right(), designed.right());
+            QCOMPARE(options->y(), designed.y());
+            QCOMPARE(options->height(), designed.height());
         } else if (window == u"Form_TipSettings") {
             withTips(setup, check);
         } else if (window == u"Form_PrinterOptions") {
