@@ -125,8 +125,20 @@ std::optional<DecimalText> readDecimal(const QString &text, const QLocale &local
     const auto integer = ungrouped(point < 0 ? rest : rest.first(point), locale);
     if (!integer || !allDigits(fraction) || (integer->isEmpty() && fraction.isEmpty()))
         return std::nullopt;
-    number.integer = *integer;
-    number.fraction = fraction.toString();
+    // Only so many digits can make a difference to a double: an integer part longer
+    // than the largest double's is beyond any number, and fraction digits after the
+    // first thousand can move the result by one unit in its last place at most. The
+    // rest would only cost time, seconds for a file holding megabytes of digits.
+    constexpr qsizetype kLargestIntegerDigits = 309;
+    constexpr qsizetype kFractionDigits = 1000;
+    const qsizetype leadingZeros = std::find_if(integer->cbegin(), integer->cend(), [](QChar c) { return c != u'0'; })
+                                   - integer->cbegin();
+    number.integer = integer->sliced(leadingZeros);
+    if (number.integer.size() > kLargestIntegerDigits)
+        return std::nullopt;
+    if (leadingZeros > 0 && number.integer.isEmpty())
+        number.integer = QStringLiteral("0");
+    number.fraction = fraction.first(std::min(fraction.size(), kFractionDigits)).toString();
     return number;
 }
 

@@ -45,6 +45,9 @@ inline void addMoneyEdgeCases()
     accepted("balance: negative rounds to zero", u"-0.004"_qs, false, 0.0, u"0.00"_qs);
     accepted("balance: zero", u"0"_qs, false, 0.0, u"0.00"_qs);
     accepted("balance: negative", u"-5"_qs, false, -5.0, u"-5.00"_qs);
+    // Digits that cannot change the amount are no reason to refuse it.
+    accepted("many leading zeros", QString(400, u'0') + u"12.50"_qs, true, 12.5, u"12.50"_qs);
+    accepted("many decimals", u"7."_qs + QString(2000, u'0') + u'9', true, 7.0, u"7.00"_qs);
 
     refused("zero", u"0"_qs, kAmountTooSmallMessage);
     refused("below a cent", u"0.009"_qs, kAmountTooSmallMessage);
@@ -69,6 +72,7 @@ inline void addMoneyEdgeCases()
     refused("two decimal points", u"1.2.3"_qs, kOnlyNumbersMessage);
     refused("nan", u"nan"_qs, kOnlyNumbersMessage);
     refused("infinity", u"inf"_qs, kOnlyNumbersMessage);
+    refused("beyond any number", u'1' + QString(309, u'0'), kOnlyNumbersMessage);
 }
 
 } // namespace vtl::test
