@@ -39,6 +39,19 @@ void apply(SettingsTable &table, const QStringList &entries)
     }
 }
 
+// A fake printing system with the receipt printer on it, the fresh file's settings and
+// a recorded credit sale.
+struct Desk
+{
+    FakePrinter service;
+    ReceiptPrinter printer{service};
+    SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
+    SettingsTable record = test::creditSaleRecord();
+
+    // The failure's message; empty when the receipt printed.
+    QString print() { return printer.PrintReceipt(settings, record).error(); }
+};
+
 const QByteArray kInitPC858("\x1B@\x1Bt\x13", 5);
 const QByteArray kCut("\x1DV\x42\x00", 4);
 
@@ -78,25 +91,22 @@ void TestReceiptPrinter::selectPrinter()
 
 void TestReceiptPrinter::printsEachDocumentAsOneJob()
 {
-    FakePrinter service;
-    ReceiptPrinter printer(service);
-    SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
-    SettingsTable record = test::creditSaleRecord();
+    Desk desk;
 
-    QCOMPARE(printer.PrintReceipt(settings, record).error(), QString());
-    QCOMPARE(service.jobs.size(), 1);
-    QCOMPARE(service.jobs.at(0).printer, QStringLiteral("Receipt Printer"));
-    QCOMPARE(service.jobs.at(0).title, QStringLiteral("Receipt"));
-    QCOMPARE(service.jobs.at(0).text, test::creditSaleReceipt());
+    QCOMPARE(desk.print(), QString());
+    QCOMPARE(desk.service.jobs.size(), 1);
+    QCOMPARE(desk.service.jobs.at(0).printer, QStringLiteral("Receipt Printer"));
+    QCOMPARE(desk.service.jobs.at(0).title, QStringLiteral("Receipt"));
+    QCOMPARE(desk.service.jobs.at(0).text, test::creditSaleReceipt());
 
     // A printer name that is not installed leaves the receipt on the current printer.
-    service.jobs.clear();
-    settings.set(ReceiptKey::DefaultPrinter, QStringLiteral("Back Office"));
-    settings.set(ReceiptKey::IntCopiesToPrint, QStringLiteral("2"));
-    ReceiptPrinter fresh(service);
-    QCOMPARE(fresh.PrintReceipt(settings, record).error(), QString());
-    QCOMPARE(service.jobs.size(), 2);
-    for (const FakePrinter::Job &job : std::as_const(service.jobs)) {
+    desk.service.jobs.clear();
+    desk.settings.set(ReceiptKey::DefaultPrinter, QStringLiteral("Back Office"));
+    desk.settings.set(ReceiptKey::IntCopiesToPrint, QStringLiteral("2"));
+    ReceiptPrinter fresh(desk.service);
+    QCOMPARE(fresh.PrintReceipt(desk.settings, desk.record).error(), QString());
+    QCOMPARE(desk.service.jobs.size(), 2);
+    for (const FakePrinter::Job &job : std::as_const(desk.service.jobs)) {
         QCOMPARE(job.printer, QStringLiteral("Office"));
         QCOMPARE(job.text, test::creditSaleReceipt());
     }
@@ -104,43 +114,37 @@ void TestReceiptPrinter::printsEachDocumentAsOneJob()
 
 void TestReceiptPrinter::printerChosenAfreshForEveryReceipt()
 {
-    FakePrinter service;
-    ReceiptPrinter printer(service);
-    SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
-    SettingsTable record = test::creditSaleRecord();
+    Desk desk;
     const auto printedOn = [&]() -> QString {
-        service.jobs.clear();
-        const QString message = printer.PrintReceipt(settings, record).error();
-        return message.isEmpty() && service.jobs.size() == 1 ? service.jobs.at(0).printer : message;
+        desk.service.jobs.clear();
+        const QString message = desk.print();
+        return message.isEmpty() && desk.service.jobs.size() == 1 ? desk.service.jobs.at(0).printer : message;
     };
 
     QCOMPARE(printedOn(), QStringLiteral("Receipt Printer"));
-    service.printers.removeAll(QStringLiteral("Receipt Printer")); // the queue was deleted
+    desk.service.printers.removeAll(QStringLiteral("Receipt Printer")); // the queue was deleted
     QCOMPARE(printedOn(), QStringLiteral("Office"));
-    service.printers.append(QStringLiteral("Label"));
-    service.systemDefault = QStringLiteral("Label");
+    desk.service.printers.append(QStringLiteral("Label"));
+    desk.service.systemDefault = QStringLiteral("Label");
     QCOMPARE(printedOn(), QStringLiteral("Label"));
-    service.printers.append(QStringLiteral("Receipt Printer"));
+    desk.service.printers.append(QStringLiteral("Receipt Printer"));
     QCOMPARE(printedOn(), QStringLiteral("Receipt Printer"));
-    settings.set(ReceiptKey::DefaultPrinter, QStringLiteral("Back Office")); // changed in Setup
+    desk.settings.set(ReceiptKey::DefaultPrinter, QStringLiteral("Back Office")); // changed in Setup
     QCOMPARE(printedOn(), QStringLiteral("Label"));
 }
 
 void TestReceiptPrinter::eachDocumentIsBuiltAfterThePreviousWasSent()
 {
-    FakePrinter service;
-    ReceiptPrinter printer(service);
-    SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
-    settings.set(ReceiptKey::IntCopiesToPrint, QStringLiteral("3"));
-    SettingsTable record = test::creditSaleRecord();
+    Desk desk;
+    desk.settings.set(ReceiptKey::IntCopiesToPrint, QStringLiteral("3"));
     // A header changed while a job goes out shows on the documents built after it.
-    service.onJob = [&](const FakePrinter::Job &) {
-        settings.set(ReceiptKey::StringHeader1, QStringLiteral("After job %1").arg(service.jobs.size()));
+    desk.service.onJob = [&](const FakePrinter::Job &) {
+        desk.settings.set(ReceiptKey::StringHeader1, QStringLiteral("After job %1").arg(desk.service.jobs.size()));
     };
 
-    QCOMPARE(printer.PrintReceipt(settings, record).error(), QString());
+    QCOMPARE(desk.print(), QString());
     QStringList firstLines;
-    for (const FakePrinter::Job &job : std::as_const(service.jobs))
+    for (const FakePrinter::Job &job : std::as_const(desk.service.jobs))
         firstLines.append(QString::fromUtf8(job.text.left(job.text.indexOf("\r\n"))));
     QCOMPARE(firstLines, (QStringList{QStringLiteral("Header1"), QStringLiteral("After job 1"),
                                       QStringLiteral("After job 2")}));
@@ -201,22 +205,19 @@ void TestReceiptPrinter::failuresGiveOneMessageAndPrintNothing()
     QFETCH(QString, copies);
     QFETCH(QString, message);
 
-    FakePrinter service;
-    service.printers = printers;
-    service.systemDefault = systemDefault;
-    service.unreachable = unreachable;
-    service.refusal = refusal;
-    service.outage = outage;
-    ReceiptPrinter printer(service);
-    SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
-    settings.set(ReceiptKey::IntCopiesToPrint, copies);
-    SettingsTable record = test::creditSaleRecord();
-    const QStringList recordBefore = record.keys();
+    Desk desk;
+    desk.service.printers = printers;
+    desk.service.systemDefault = systemDefault;
+    desk.service.unreachable = unreachable;
+    desk.service.refusal = refusal;
+    desk.service.outage = outage;
+    desk.settings.set(ReceiptKey::IntCopiesToPrint, copies);
+    const QStringList recordBefore = desk.record.keys();
 
-    QCOMPARE(printer.PrintReceipt(settings, record).error(), message); // one message, not one per copy
-    QVERIFY(service.jobs.isEmpty());
-    QCOMPARE(record.keys(), recordBefore);
-    QCOMPARE(record.text(QStringLiteral("SavedTransID")), QStringLiteral("990011")); // kept for a reprint
+    QCOMPARE(desk.print(), message); // one message, not one per copy
+    QVERIFY(desk.service.jobs.isEmpty());
+    QCOMPARE(desk.record.keys(), recordBefore);
+    QCOMPARE(desk.record.text(QStringLiteral("SavedTransID")), QStringLiteral("990011")); // kept for a reprint
 }
 
 void TestReceiptPrinter::failureAfterSomeDocumentsSaysHowMany_data()
@@ -247,30 +248,24 @@ void TestReceiptPrinter::failureAfterSomeDocumentsSaysHowMany()
     QFETCH(QString, outage);
     QFETCH(QString, message);
 
-    FakePrinter service;
-    service.jobsBeforeFailure = jobsBeforeFailure;
-    service.refusal = refusal;
-    service.outage = outage;
-    ReceiptPrinter printer(service);
-    SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
-    settings.set(ReceiptKey::IntCopiesToPrint, copies);
-    settings.set(ReceiptKey::Print2PerPage, twoPerPage ? "True" : "False");
-    SettingsTable record = test::creditSaleRecord();
+    Desk desk;
+    desk.service.jobsBeforeFailure = jobsBeforeFailure;
+    desk.service.refusal = refusal;
+    desk.service.outage = outage;
+    desk.settings.set(ReceiptKey::IntCopiesToPrint, copies);
+    desk.settings.set(ReceiptKey::Print2PerPage, twoPerPage ? "True" : "False");
 
-    QCOMPARE(printer.PrintReceipt(settings, record).error(), message);
-    QCOMPARE(service.jobs.size(), jobsBeforeFailure);
+    QCOMPARE(desk.print(), message);
+    QCOMPARE(desk.service.jobs.size(), jobsBeforeFailure);
 }
 
 void TestReceiptPrinter::noCopiesNeedNoPrinter()
 {
-    FakePrinter service;
-    service.printers.clear();
-    ReceiptPrinter printer(service);
-    SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
-    settings.set(ReceiptKey::IntCopiesToPrint, QStringLiteral("0"));
-    SettingsTable record = test::creditSaleRecord();
-    QCOMPARE(printer.PrintReceipt(settings, record).error(), QString());
-    QVERIFY(service.jobs.isEmpty());
+    Desk desk;
+    desk.service.printers.clear();
+    desk.settings.set(ReceiptKey::IntCopiesToPrint, QStringLiteral("0"));
+    QCOMPARE(desk.print(), QString());
+    QVERIFY(desk.service.jobs.isEmpty());
 }
 
 
@@ -317,20 +312,17 @@ void TestReceiptPrinter::printerLanguage()
     QFETCH(DocumentFormat, format);
     QFETCH(QStringList, keysAdded);
 
-    FakePrinter service;
-    ReceiptPrinter printer(service);
-    SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
-    SettingsTable record = test::creditSaleRecord();
+    Desk desk;
     for (const QString &entry : std::as_const(entries))
-        apply(entry.startsWith(u"Saved") ? record : settings, {entry});
-    const QStringList keysBefore = settings.keys();
+        apply(entry.startsWith(u"Saved") ? desk.record : desk.settings, {entry});
+    const QStringList keysBefore = desk.settings.keys();
 
-    QCOMPARE(printer.PrintReceipt(settings, record).error(), QString());
-    QCOMPARE(service.jobs.size(), 1);
-    QCOMPARE(service.jobs.at(0).text, document);
-    QCOMPARE(service.jobs.at(0).format, format);
-    QCOMPARE(service.jobs.at(0).title, u"Receipt"_qs);
-    QCOMPARE(settings.keys(), keysBefore + keysAdded);
+    QCOMPARE(desk.print(), QString());
+    QCOMPARE(desk.service.jobs.size(), 1);
+    QCOMPARE(desk.service.jobs.at(0).text, document);
+    QCOMPARE(desk.service.jobs.at(0).format, format);
+    QCOMPARE(desk.service.jobs.at(0).title, u"Receipt"_qs);
+    QCOMPARE(desk.settings.keys(), keysBefore + keysAdded);
 }
 
 void TestReceiptPrinter::twoPerPageCutsOnlyWhereADocumentEnds()
