@@ -1,7 +1,6 @@
 #include "settings/staletemporaries.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace vtl {
 
@@ -35,12 +34,6 @@ int removeStaleTemporaries(const QDir &folder, const QStringList &fileNames)
         }
     }
     return removed;
-}
-
-int removeStaleTemporaries(const QString &filePath)
-{
-    const QFileInfo info(filePath);
-    return removeStaleTemporaries(info.absoluteDir(), {info.fileName()});
 }
 
 } // namespace vtl

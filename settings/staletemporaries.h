@@ -13,7 +13,4 @@ namespace vtl {
 // Removes the stale temporaries of each of `fileNames` in `folder`; returns how many.
 int removeStaleTemporaries(const QDir &folder, const QStringList &fileNames);
 
-// The same for the one file at `filePath`.
-int removeStaleTemporaries(const QString &filePath);
-
 } // namespace vtl
