@@ -6,7 +6,6 @@
 #include <QStandardPaths>
 
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,11 +45,6 @@ struct Parser
     }
 };
 
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 // mkdir -p, with `lastMode` for the folder itself and the usual mode for the ones
 // above it; fails with the reason.
 Status createFolder(const QString &path, mode_t lastMode)
@@ -67,8 +61,8 @@ Status createFolder(const QString &path, mode_t lastMode)
             continue;
         const int error = errno;
         if (error != EEXIST)
-            return Failure{
-                QStringLiteral("it cannot be created (%1: %2)").arg(QDir::toNativeSeparators(p), systemReason(error))};
+            return Failure{QStringLiteral("it cannot be created (%1: %2)")
+                               .arg(QDir::toNativeSeparators(p), systemFailure(error).message)};
     }
     return {};
 }
@@ -142,7 +136,7 @@ Status enterFolder(const QString &folder, bool privateFolder)
     }
     if (::chdir(QFile::encodeName(path).constData()) != 0) {
         const int error = errno;
-        return cannot(QStringLiteral("it cannot be entered (%1)").arg(systemReason(error)));
+        return cannot(QStringLiteral("it cannot be entered (%1)").arg(systemFailure(error).message));
     }
     return {};
 }

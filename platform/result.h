@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -13,6 +14,13 @@ struct Failure
     QString message;
     int code = 0;
 };
+
+// A failed system call, from the errno value it left: the system's own wording, and
+// the value as the code.
+inline Failure systemFailure(int error)
+{
+    return Failure{QString::fromLocal8Bit(std::strerror(error)), error};
+}
 
 // The outcome of an operation: its value, or the failure that prevented it.
 template <typename T>

@@ -3,7 +3,6 @@
 #include <QSaveFile>
 
 #include <cerrno>
-#include <cstring>
 #include <unistd.h>
 
 namespace vtl {
@@ -11,7 +10,7 @@ namespace vtl {
 Status FileOperations::sync(QSaveFile &file)
 {
     if (::fsync(file.handle()) != 0)
-        return Failure{QString::fromLocal8Bit(std::strerror(errno)), errno};
+        return systemFailure(errno);
     return {};
 }
 

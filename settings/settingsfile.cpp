@@ -6,7 +6,6 @@
 #include <QStringDecoder>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -143,7 +142,7 @@ Result<QByteArray> readFile(const QString &path)
 {
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return Failure{QString::fromLocal8Bit(std::strerror(errno)), errno};
+        return systemFailure(errno);
     if (S_ISDIR(info.st_mode))
         return Failure{QStringLiteral("a folder stands in its place")};
     if (!S_ISREG(info.st_mode))
@@ -164,7 +163,7 @@ Status writeAtomically(const QString &path, const QByteArray &bytes,
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return Failure{file.errorString()};
     if (permissions && ::fchmod(file.handle(), toMode(*permissions)) != 0) {
-        const Failure failure{QString::fromLocal8Bit(std::strerror(errno)), errno};
+        const Failure failure = systemFailure(errno);
         file.cancelWriting();
         return failure;
     }

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,25 +32,20 @@ SettingsTable tableOf(const SettingDefaults &defaults)
     return table;
 }
 
-Failure systemFailure()
-{
-    return Failure{QString::fromLocal8Bit(std::strerror(errno)), errno};
-}
-
 // Takes the group's and others' permissions away from a plain file of ours (0644
 // becomes 0600). Another user's file is left as it is: its mode is its owner's call.
 Status makeOwnerOnly(const QString &path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return systemFailure();
+        return systemFailure(errno);
     Status result;
     struct stat info {};
     if (::fstat(fd, &info) != 0)
-        result = systemFailure();
+        result = systemFailure(errno);
     else if (S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) != 0
              && ::fchmod(fd, info.st_mode & 0600) != 0)
-        result = systemFailure();
+        result = systemFailure(errno);
     ::close(fd);
     return result;
 }
