@@ -102,8 +102,8 @@ bool takePrefix(QStringView &rest, QStringView prefix)
     return true;
 }
 
-// A typed number as its sign and its plain ASCII digits before and after the
-// decimal separator.
+// A typed number as its sign and its plain ASCII digits before the decimal separator
+// (without leading zeros, "0" when there are none) and after it.
 struct DecimalText
 {
     bool negative = false;
@@ -136,7 +136,7 @@ std::optional<DecimalText> readDecimal(const QString &text, const QLocale &local
     number.integer = integer->sliced(leadingZeros);
     if (number.integer.size() > kLargestIntegerDigits)
         return std::nullopt;
-    if (leadingZeros > 0 && number.integer.isEmpty())
+    if (number.integer.isEmpty())
         number.integer = QStringLiteral("0");
     number.fraction = fraction.first(std::min(fraction.size(), kFractionDigits)).toString();
     return number;
@@ -234,8 +234,7 @@ std::optional<double> parseAmount(const QString &text, const QLocale &locale)
     const auto number = readDecimal(text, locale);
     if (!number)
         return std::nullopt;
-    const QString integer = number->integer.isEmpty() ? QStringLiteral("0") : number->integer;
-    return toFiniteDouble((number->negative ? QStringLiteral("-") : QString()) + integer + u'.'
+    return toFiniteDouble((number->negative ? QStringLiteral("-") : QString()) + number->integer + u'.'
                           + number->fraction + u'0');
 }
 
@@ -244,8 +243,7 @@ std::optional<double> parseAmountInCents(const QString &text, const QLocale &loc
     const auto number = readDecimal(text, locale);
     if (!number)
         return std::nullopt;
-    QString cents = (number->integer.isEmpty() ? QStringLiteral("0") : number->integer)
-                    + number->fraction.leftJustified(2, u'0', true);
+    QString cents = number->integer + number->fraction.leftJustified(2, u'0', true);
     if (number->fraction.size() > 2 && number->fraction.at(2) >= u'5')
         increment(cents);
     const bool zero = std::all_of(cents.cbegin(), cents.cend(), [](QChar c) { return c == u'0'; });
