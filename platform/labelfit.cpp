@@ -19,40 +19,34 @@ int sharedRows(const QRect &a, const QRect &b)
     return std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top()) + 1;
 }
 
-// The first x a label starting at `label`'s place may not reach: the nearest control
-// on the same rows that starts right of the label's left edge (one the label already
-// overlaps included), or the client's edge once the client has been given its size (a
-// main window's client area gets it only when the window is first shown).
-std::optional<int> rightLimit(const QWidget *client, const QWidget *label)
+// How far a control may grow from its place: `left` is the first x it may reach, one
+// pixel clear of the nearest control to its left on the same rows, or the client's
+// edge; `right` is the first x it may not reach, the nearest control on the same rows
+// that starts right of its left edge (one it already overlaps included), or the
+// client's edge once the client has been given its size (a main window's client area
+// gets it only when the window is first shown).
+struct Room
 {
-    const QRect own = label->geometry();
-    std::optional<int> limit;
-    if (client->testAttribute(Qt::WA_Resized) && client->width() > own.right())
-        limit = client->width();
-    for (const QWidget *other : client->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (other == label)
-            continue;
-        const QRect r = other->geometry();
-        const bool sameRows = sharedRows(own, r) >= kSharedRows;
-        if (sameRows && r.left() > own.left())
-            limit = std::min(limit.value_or(r.left()), r.left());
-    }
-    return limit;
-}
+    int left = 0;
+    std::optional<int> right;
+};
 
-// The first x a label ending at `label`'s place may reach: one pixel clear of the
-// nearest control to its left on the same rows, or the client's edge.
-int leftLimit(const QWidget *client, const QWidget *label)
+Room roomFor(const QWidget *client, const QWidget *control)
 {
-    const QRect own = label->geometry();
-    int limit = 0;
+    const QRect own = control->geometry();
+    Room room;
+    if (client->testAttribute(Qt::WA_Resized) && client->width() > own.right())
+        room.right = client->width();
     for (const QWidget *other : client->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         const QRect r = other->geometry();
-        const bool sameRows = sharedRows(own, r) >= kSharedRows;
-        if (other != label && sameRows && r.right() < own.left())
-            limit = std::max(limit, r.right() + 2);
+        if (other == control || sharedRows(own, r) < kSharedRows)
+            continue;
+        if (r.left() > own.left())
+            room.right = std::min(room.right.value_or(r.left()), r.left());
+        if (r.right() < own.left())
+            room.left = std::max(room.left, r.right() + 2);
     }
-    return limit;
+    return room;
 }
 
 // Labels and check boxes read from their left edge, so they grow to the right first;
@@ -66,15 +60,14 @@ void fitToCaptions(QWidget *client, Growth growth)
         const int needed = captioned->sizeHint().width();
         if (needed <= captioned->width())
             continue;
-        const std::optional<int> rightEdge = rightLimit(client, captioned);
-        const int leftEdge = leftLimit(client, captioned);
+        const Room room = roomFor(client, captioned);
         int left = captioned->x();
         int right = captioned->geometry().right();
         const auto growRight = [&] {
-            const int limit = rightEdge ? *rightEdge - 2 : left + needed - 1;
+            const int limit = room.right ? *room.right - 2 : left + needed - 1;
             right = std::max(right, std::min(left + needed - 1, limit));
         };
-        const auto growLeft = [&] { left = std::min(left, std::max(leftEdge, right + 1 - needed)); };
+        const auto growLeft = [&] { left = std::min(left, std::max(room.left, right + 1 - needed)); };
         if (growth == Growth::RightFirst) {
             growRight();
             growLeft();
