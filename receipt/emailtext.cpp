@@ -118,8 +118,7 @@ QString BodyWriter::suggestedTips()
     return text;
 }
 
-} // namespace
-
+// `text` with every CR, LF and NUL turned into a space, so that it stays one header line.
 QString oneLine(QString text)
 {
     for (QChar &c : text) {
@@ -128,6 +127,8 @@ QString oneLine(QString text)
     }
     return text;
 }
+
+} // namespace
 
 QString buildEmailBody(SettingsTable &receiptHeaderFooter, SettingsTable &lastReceipt, const QLocale &locale)
 {

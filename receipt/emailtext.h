@@ -26,7 +26,4 @@ EmailedReceipt buildEmailedReceipt(SettingsTable &emailSettings, SettingsTable &
 QString buildEmailBody(SettingsTable &receiptHeaderFooter, SettingsTable &lastReceipt,
                        const QLocale &locale = QLocale::system());
 
-// `text` with every CR, LF and NUL turned into a space, so that it stays one header line.
-QString oneLine(QString text);
-
 } // namespace vtl
