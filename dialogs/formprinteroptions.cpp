@@ -1,7 +1,6 @@
 #include "dialogs/formprinteroptions.h"
 
 #include "platform/accessiblenames.h"
-#include "platform/namedcombobox.h"
 #include "receipt/escpos.h"
 #include "receipt/printerlanguage.h"
 #include "settings/receiptkeys.h"
@@ -21,14 +20,6 @@ Form_PrinterOptions::Form_PrinterOptions(SettingsTable &receiptSettings, QWidget
 {
     buildControls();
     Form_Load();
-}
-
-QComboBox *Form_PrinterOptions::addList(const char *name, const TwipsRect &place)
-{
-    auto *list = new NamedComboBox(this);
-    list->setObjectName(QString::fromLatin1(name));
-    placeInTwips(list, place);
-    return list;
 }
 
 void Form_PrinterOptions::buildControls()

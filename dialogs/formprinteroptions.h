@@ -27,7 +27,6 @@ public:
 
 private:
     void buildControls();
-    QComboBox *addList(const char *name, const TwipsRect &place);
     void Form_Load();
     void Command_Save_Click();
 

@@ -7,7 +7,6 @@
 #include "dialogs/formtipsettings.h"
 #include "dialogs/setuphost.h"
 #include "platform/accessiblenames.h"
-#include "platform/namedcombobox.h"
 #include "platform/messagebox.h"
 
 #include <QCheckBox>
@@ -62,13 +61,11 @@ void Form_Setup::buildControls()
     Text_Footer2 = addField("Text_Footer2", {240, 2520, 3135, 285});
     Text_Footer3 = addField("Text_Footer3", {240, 2880, 3135, 285});
 
-    Combo_Printers = new NamedComboBox(this);
-    Combo_Printers->setObjectName(QStringLiteral("Combo_Printers"));
+    Combo_Printers = addList("Combo_Printers", {240, 3360, 3975, 315});
     Combo_Printers->setEditable(true);
     Combo_Printers->setInsertPolicy(QComboBox::NoInsert);
     Combo_Printers->setCompleter(nullptr); // device names are exact: nothing is completed for the clerk
     Combo_Printers->setEditText(QStringLiteral("Select Receipt Printer"));
-    placeInTwips(Combo_Printers, {240, 3360, 3975, 315});
 
     Label3 = addLabel("Label3", QStringLiteral("Copies to Print:"), {240, 3840, 1095, 255});
     Text_CopiesToPrint = addField("Text_CopiesToPrint", {1440, 3810, 375, 285});

@@ -83,17 +83,20 @@ bool NumberFieldGuard::dropsRefusedClick(QObject *watched, QEvent *event)
     if (!m_dropNextClick || !isClickOrWheel(event) || !watched->isWidgetType()
         || static_cast<QWidget *>(watched)->window() != m_window)
         return false;
+    stopDroppingClicks();
+    return true;
+}
+
+void NumberFieldGuard::stopDroppingClicks()
+{
     m_dropNextClick = false;
     qApp->removeEventFilter(this);
-    return true;
 }
 
 void NumberFieldGuard::tellClerk()
 {
-    if (m_dropNextClick) {
-        m_dropNextClick = false;
-        qApp->removeEventFilter(this);
-    }
+    if (m_dropNextClick)
+        stopDroppingClicks();
     m_clerkToBeTold = false;
     showMessage(m_window, kNotANumber);
 }

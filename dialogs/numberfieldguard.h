@@ -29,6 +29,7 @@ private:
     bool leavesForWindowControl(QLineEdit *field, QEvent *event) const;
     void refuse(QLineEdit *field, QEvent *event);
     bool dropsRefusedClick(QObject *watched, QEvent *event);
+    void stopDroppingClicks();
     void tellClerk();
 
     QWidget *m_window;

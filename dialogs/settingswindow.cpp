@@ -2,6 +2,7 @@
 
 #include "dialogs/numberfieldguard.h"
 #include "platform/labelfit.h"
+#include "platform/namedcombobox.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -53,6 +54,11 @@ QPushButton *SettingsWindow::addButton(const char *name, const QString &caption,
     auto *button = placed(new QPushButton(caption, this), name, place);
     button->setAutoDefault(false);
     return button;
+}
+
+QComboBox *SettingsWindow::addList(const char *name, const TwipsRect &place)
+{
+    return placed(new NamedComboBox(this), name, place);
 }
 
 void SettingsWindow::checkNumberOnLeaving(QLineEdit *field)

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -30,6 +31,8 @@ protected:
     QLineEdit *addField(const char *name, const TwipsRect &place);
     QCheckBox *addCheckBox(const char *name, const QString &caption, const TwipsRect &place);
     QPushButton *addButton(const char *name, const QString &caption, const TwipsRect &place);
+    // A drop-down list that assistive technology reads by its accessible name.
+    QComboBox *addList(const char *name, const TwipsRect &place);
 
     // Leaving `field` for another control of this window is refused while its text is
     // not a number.

@@ -170,15 +170,15 @@ static constexpr char16_t kWPC1252[128] = {
 const std::array<CodePageTable, 9> &codePageTables()
 {
     static constexpr std::array<CodePageTable, 9> tables{{
-        {u"PC437", 0, u"USA, standard Europe", kPC437},
-        {u"PC850", 2, u"Multilingual", kPC850},
-        {u"PC852", 18, u"Latin 2", kPC852},
-        {u"PC858", 19, u"Western European with the euro sign", kPC858},
-        {u"PC860", 3, u"Portuguese", kPC860},
-        {u"PC863", 4, u"Canadian French", kPC863},
-        {u"PC865", 5, u"Nordic", kPC865},
-        {u"PC866", 17, u"Cyrillic", kPC866},
-        {u"WPC1252", 16, u"Windows Latin 1", kWPC1252},
+        {u"PC437", 0, kPC437}, // USA, standard Europe
+        {u"PC850", 2, kPC850}, // Multilingual
+        {u"PC852", 18, kPC852}, // Latin 2
+        {u"PC858", 19, kPC858}, // Western European with the euro sign
+        {u"PC860", 3, kPC860}, // Portuguese
+        {u"PC863", 4, kPC863}, // Canadian French
+        {u"PC865", 5, kPC865}, // Nordic
+        {u"PC866", 17, kPC866}, // Cyrillic
+        {u"WPC1252", 16, kWPC1252}, // Windows Latin 1
     }};
     return tables;
 }

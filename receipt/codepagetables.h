@@ -10,7 +10,6 @@ struct CodePageTable
 {
     const char16_t *name;
     int number;
-    const char16_t *description;
     const char16_t *upper; // 128 characters for bytes 0x80-0xFF; 0 where undefined
 };
 

@@ -5,7 +5,7 @@
 #include "settings/receiptkeys.h"
 
 #include "receipt/receipttext.h"
-#include "settings/numberformat.h"
+#include "receipt/receiptvalues.h"
 #include "settings/settingstable.h"
 
 namespace vtl {
@@ -13,22 +13,6 @@ namespace vtl {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-// A setting or record value as a number by the regional rules; 0 when it is none (a
-// record that holds no transaction yet has no amount).
-double numberIn(const SettingsValue &value, const QLocale &locale)
-{
-    if (value.isEmpty())
-        return 0.0;
-    if (value.isText())
-        return parseAmount(value.toText(), locale).value_or(0.0);
-    return value.toDouble();
-}
-
-bool isGiftType(const QString &type)
-{
-    return type == u"GiftBalance" || type == u"GiftRedeem" || type == u"GiftRedeemMax" || type == u"GiftAddValue";
-}
 
 class BodyWriter
 {
@@ -125,15 +109,16 @@ QString BodyWriter::suggestedTips()
     QString text;
     for (const QString &key : {ReceiptKey::Tip1, ReceiptKey::Tip2, ReceiptKey::Tip3}) {
         const QString percentText = setting(key);
-        const QString amount = suggestedTip(numberIn(m_settings.get(key), m_locale),
-                                            numberIn(m_record.get(RecordKey::SavedAmountTotal), m_locale), m_locale);
+        // A record that holds no transaction yet has no amount: its tips count from 0.
+        const QString amount = suggestedTip(numberIn(m_settings.get(key), m_locale).value_or(0.0),
+                                            numberIn(m_record.get(RecordKey::SavedAmountTotal), m_locale).value_or(0.0),
+                                            m_locale);
         text += percentText + QStringLiteral("%=") + amount + QStringLiteral("  ");
     }
     return text;
 }
 
-} // namespace
-
+// `text` with every CR, LF and NUL turned into a space, so that it stays one header line.
 QString oneLine(QString text)
 {
     for (QChar &c : text) {
@@ -142,6 +127,8 @@ QString oneLine(QString text)
     }
     return text;
 }
+
+} // namespace
 
 QString buildEmailBody(SettingsTable &receiptHeaderFooter, SettingsTable &lastReceipt, const QLocale &locale)
 {

@@ -19,14 +19,11 @@ struct EmailedReceipt
 // Reads the keys in the order the mail is made (recipients, subject, body, then the
 // send-or-display choice), so that keys the tables lack are added in that order.
 EmailedReceipt buildEmailedReceipt(SettingsTable &emailSettings, SettingsTable &receiptHeaderFooter,
-                                   SettingsTable &lastReceipt, const QLocale &locale = QLocale::system());
+                                   SettingsTable &lastReceipt, const QLocale &locale = QLocale());
 
 // The mail's body: the receipt's lines for reading on a screen, without cashier,
 // bottom spacing and cut lines.
 QString buildEmailBody(SettingsTable &receiptHeaderFooter, SettingsTable &lastReceipt,
-                       const QLocale &locale = QLocale::system());
-
-// `text` with every CR, LF and NUL turned into a space, so that it stays one header line.
-QString oneLine(QString text);
+                       const QLocale &locale = QLocale());
 
 } // namespace vtl

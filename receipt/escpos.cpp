@@ -8,18 +8,21 @@ namespace vtl::escpos {
 
 namespace {
 
+const CodePageTable *findTable(const QString &name)
+{
+    for (const CodePageTable &table : codePageTables()) {
+        if (name.compare(QStringView(table.name), Qt::CaseInsensitive) == 0)
+            return &table;
+    }
+    return nullptr;
+}
+
+// The named page; the default page for a name no table has.
 const CodePageTable &tableOf(const QString &name)
 {
-    const auto &tables = codePageTables();
-    for (const CodePageTable &table : tables) {
-        if (name.compare(QStringView(table.name), Qt::CaseInsensitive) == 0)
-            return table;
-    }
-    for (const CodePageTable &table : tables) {
-        if (kDefaultCodePage == QStringView(table.name))
-            return table;
-    }
-    return tables.front();
+    if (const CodePageTable *table = findTable(name))
+        return *table;
+    return *findTable(kDefaultCodePage);
 }
 
 // From a character to its byte in one page.
@@ -29,6 +32,22 @@ QHash<char32_t, char> reverseOf(const CodePageTable &table)
     for (int i = 0; i < 128; ++i) {
         if (table.upper[i] != 0)
             bytes.insert(table.upper[i], static_cast<char>(0x80 + i));
+    }
+    return bytes;
+}
+
+QByteArray encodeIn(QStringView text, const CodePageTable &page)
+{
+    const QHash<char32_t, char> upper = reverseOf(page);
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        if (c == u'\r' || c == u'\n' || (c >= 0x20 && c < 0x7F))
+            bytes += static_cast<char>(c);
+        else if (c < 0x80)
+            bytes += '?'; // a control character in a name or header must not command the printer
+        else
+            bytes += upper.value(c, '?');
     }
     return bytes;
 }
@@ -46,29 +65,9 @@ QStringList codePageNames()
     return names;
 }
 
-bool isKnownCodePage(const QString &name)
-{
-    for (const CodePageTable &table : codePageTables()) {
-        if (name.compare(QStringView(table.name), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
 QByteArray encode(QStringView text, const QString &codePage)
 {
-    const QHash<char32_t, char> upper = reverseOf(tableOf(codePage));
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (const char32_t c : text.toUcs4()) {
-        if (c == u'\r' || c == u'\n' || (c >= 0x20 && c < 0x7F))
-            bytes += static_cast<char>(c);
-        else if (c < 0x80)
-            bytes += '?'; // a control character in a name or header must not command the printer
-        else
-            bytes += upper.value(c, '?');
-    }
-    return bytes;
+    return encodeIn(text, tableOf(codePage));
 }
 
 QByteArray document(const QByteArray &utf8Text, const Options &options)
@@ -80,7 +79,7 @@ QByteArray document(const QByteArray &utf8Text, const Options &options)
     bytes += kEsc;
     bytes += 't';
     bytes += static_cast<char>(page.number);
-    bytes += encode(QString::fromUtf8(utf8Text), QStringView(page.name).toString());
+    bytes += encodeIn(QString::fromUtf8(utf8Text), page);
     if (options.cutPaper) {
         bytes += kGs;
         bytes += 'V';

@@ -13,7 +13,6 @@ inline const QString kDefaultCodePage = QStringLiteral("PC858");
 // The names of the supported code pages ("PC437", "PC858", …), in the order the
 // printer options offer them.
 QStringList codePageNames();
-bool isKnownCodePage(const QString &name);
 
 // `text` in the named page; a character the page lacks becomes "?", and so does every
 // control character but CR and LF, so that no text can send the printer a command. An

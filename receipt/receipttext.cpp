@@ -3,6 +3,7 @@
 #include "settings/lastreceiptkeys.h"
 #include "settings/receiptkeys.h"
 
+#include "receipt/receiptvalues.h"
 #include "settings/numberformat.h"
 #include "settings/settingsfiles.h"
 #include "settings/settingstable.h"
@@ -14,21 +15,6 @@ namespace vtl {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-// A setting or record value as a number by the regional rules; nullopt when it is none.
-std::optional<double> numberIn(const SettingsValue &value, const QLocale &locale)
-{
-    if (value.isEmpty())
-        return std::nullopt;
-    if (value.isText())
-        return parseAmount(value.toText(), locale);
-    return value.toDouble();
-}
-
-bool isGiftType(const QString &type)
-{
-    return type == u"GiftBalance" || type == u"GiftRedeem" || type == u"GiftRedeemMax" || type == u"GiftAddValue";
-}
 
 // A count setting: the number as written and the count it rounds to (halves to even).
 struct CountSetting

@@ -25,7 +25,7 @@ public:
     // text, when one is present but no whole number from -32768 to 32767 (after
     // rounding halves to even); an absent or empty one counts 0.
     static Result<ReceiptRun> start(SettingsTable &receiptHeaderFooter, SettingsTable &lastReceipt,
-                                    const QLocale &locale = QLocale::system());
+                                    const QLocale &locale = QLocale());
 
     ReceiptRun(ReceiptRun &&) noexcept;
     ~ReceiptRun();
@@ -53,6 +53,6 @@ private:
 };
 
 // One suggested tip: `percent` of `total` added to `total`, as regional currency.
-QString suggestedTip(double percent, double total, const QLocale &locale = QLocale::system());
+QString suggestedTip(double percent, double total, const QLocale &locale = QLocale());
 
 } // namespace vtl
