@@ -15,11 +15,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -30,10 +28,16 @@ constexpr int kMapTimeoutMs = 30000;
 constexpr int kSettleMs = 300;
 const QString kProgramTitle = QStringLiteral("Vantrel Client 2 v" VTL_VERSION_TEXT);
 
+// Ends the run. Thrown rather than exiting on the spot, so that unwinding stops the
+// program being measured and the Xvfb, which would otherwise outlive the benchmark.
+struct BenchFailure
+{
+    QString what;
+};
+
 [[noreturn]] void fail(const QString &what)
 {
-    std::fprintf(stderr, "vtl-startbench: %s\n", qPrintable(what));
-    std::exit(1);
+    throw BenchFailure{what};
 }
 
 double median(std::vector<double> samples)
@@ -134,9 +138,8 @@ void printReference(const char *what, double program, double baseline, const cha
 
 } // namespace
 
-int main(int argc, char *argv[])
+int run()
 {
-    QCoreApplication app(argc, argv);
     QTemporaryDir scratch;
     if (!scratch.isValid())
         fail(QStringLiteral("cannot create a temporary folder"));
@@ -188,4 +191,15 @@ int main(int argc, char *argv[])
     printReference("start, libcups loaded at start", median(cupsFigures.ms), median(bareFigures.ms), "ms");
     printReference("peak memory, libcups loaded at start", median(cupsFigures.peak), median(bareFigures.peak), "MiB");
     return 0;
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    try {
+        return run();
+    } catch (const BenchFailure &failure) {
+        std::fprintf(stderr, "vtl-startbench: %s\n", qPrintable(failure.what));
+        return 1;
+    }
 }

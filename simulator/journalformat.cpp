@@ -28,28 +28,10 @@ QByteArray encodeField(const QString &value)
         return kEmpty;
     if (value == u"-")
         return QByteArrayLiteral("%2D");
-    static const char hex[] = "0123456789ABCDEF";
-    QByteArray out;
-    for (const char ch : value.toUtf8()) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c > 0x20 && c < 0x7F && c != '%') {
-            out.append(ch);
-        } else {
-            out.append('%');
-            out.append(hex[c >> 4]);
-            out.append(hex[c & 0xF]);
-        }
-    }
-    return out;
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    // With the letters, digits and "-._~" that are never escaped: every printable
+    // ASCII character but "%".
+    static const QByteArray kLiteral = QByteArrayLiteral("!\"#$&'()*+,/:;<=>?@[\\]^`{|}");
+    return value.toUtf8().toPercentEncoding(kLiteral);
 }
 
 // The text of a field exactly as encodeField writes it; std::nullopt for any other form.
@@ -57,23 +39,9 @@ std::optional<QString> decodeField(const QByteArray &token)
 {
     if (token == kEmpty)
         return QString();
-    QByteArray bytes;
-    for (qsizetype i = 0; i < token.size(); ++i) {
-        if (token.at(i) != '%') {
-            bytes.append(token.at(i));
-            continue;
-        }
-        if (i + 2 >= token.size())
-            return std::nullopt;
-        const int high = hexDigit(token.at(i + 1));
-        const int low = hexDigit(token.at(i + 2));
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        bytes.append(char(high * 16 + low));
-        i += 2;
-    }
-    QString value = QString::fromUtf8(bytes);
-    if (encodeField(value) != token) // not UTF-8, a needless escape, a bare space or control byte
+    QString value = QString::fromUtf8(QByteArray::fromPercentEncoding(token));
+    // Not UTF-8, a bad or needless escape, a bare space or control byte.
+    if (encodeField(value) != token)
         return std::nullopt;
     return value;
 }
