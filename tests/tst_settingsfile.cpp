@@ -17,6 +17,7 @@
 using namespace vtl;
 using vtl::test::FakeFileOperations;
 using vtl::test::Findings;
+using vtl::test::modeOf;
 using vtl::test::SessionFixture;
 using vtl::test::WorkingFolder;
 
@@ -33,12 +34,6 @@ QStringList entries(SettingsTable &table)
 }
 
 const QStringList kAllFiles{kSetupFile, kLastReceiptFile, kReceiptHeaderFooterFile, kEmailSettingsFile};
-
-unsigned modeOf(const QString &path)
-{
-    struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 07777;
-}
 
 // The folder's entries, so a test sees a temporary file left behind or a file added.
 QStringList entryNames(const WorkingFolder &folder)

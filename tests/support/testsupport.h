@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/settingstable.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -41,5 +43,15 @@ private:
 };
 
 QByteArray readFixture(const QString &name);
+
+// The file's bytes; empty when it cannot be read.
+QByteArray readFile(const QString &path);
+
+// The file's permission bits (07777 at most); 07777 itself when it cannot be examined,
+// so that a missing file never passes for one without any access.
+unsigned modeOf(const QString &path);
+
+// "Key=Value" entries set in this order.
+void apply(SettingsTable &table, const QStringList &entries);
 
 } // namespace vtl::test
