@@ -2,6 +2,7 @@
 #include "platform/cupsprinterservice.h"
 #include "tests/support/fakeplatform.h"
 #include "tests/support/privatecups.h"
+#include "tests/support/receiptsamples.h"
 #include "tests/support/testsupport.h"
 
 #include <QApplication>
@@ -156,9 +157,9 @@ void TestEndToEnd::thermalPrinterGetsTheSaleInEscPos()
     // Initialise, select PC858, "Café" in PC858, the rest of the receipt, feed and cut.
     SettingsTable &record = counter.form->session().lastReceipt();
     QCOMPARE(record.text(u"SavedTransactionType"_qs), u"CreditSale"_qs);
-    const QByteArray expected = QByteArray("\x1B@\x1Bt\x13", 5)
+    const QByteArray expected = test::escPosStartPC858()
                                 + expectedReceipt(record, kCardIssuerAgreement).replace("Header1", "Caf\x82")
-                                + QByteArray("\x1DV\x42\x00", 4);
+                                + test::escPosCut();
     QVERIFY(m_cups.waitForBytes(expected.size()));
     QCOMPARE(m_cups.received(), expected);
 }
