@@ -46,6 +46,11 @@ void WorkingFolder::write(const QString &name, const QByteArray &bytes) const
         file.write(bytes);
 }
 
+QStringList WorkingFolder::entries() const
+{
+    return QDir(path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
 QByteArray readFixture(const QString &name)
 {
     return readFile(QStringLiteral(VTL_TEST_FIXTURES "/") + name);

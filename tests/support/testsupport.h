@@ -36,6 +36,9 @@ public:
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
     QByteArray read(const QString &name) const;
     void write(const QString &name, const QByteArray &bytes) const;
+    // Everything in the folder, hidden entries included, so a test sees a temporary
+    // file left behind or a file added.
+    QStringList entries() const;
 
 private:
     QTemporaryDir m_dir;
