@@ -42,6 +42,15 @@ const QByteArray kCardIssuerAgreement = "       I AGREE TO PAY ABOVE\r\n"
                                         "   TO CARD ISSUER AGREEMENT\r\n\r\n\r\n"
                                         "X__________________________________\r\n\r\n";
 
+// The simulator without its windows, and the shop's receipt settings printing to the
+// test's own queue.
+void writeShopFiles(const WorkingFolder &folder, QByteArray settings = test::readFixture(kReceiptHeaderFooterFile))
+{
+    folder.write(kSetupFile, "Prompt=No\r\n");
+    settings.replace("DefaultPrinter=Receipt Printer", QByteArray("DefaultPrinter=" + PrivateCups::kQueue.toUtf8()));
+    folder.write(kReceiptHeaderFooterFile, settings);
+}
+
 struct Counter
 {
     ComponentLoader loader{QStringList{QStringLiteral(VTL_PLUGIN_DIR)}};
@@ -85,10 +94,7 @@ void TestEndToEnd::saleReprintAndVoidReachThePrinter()
 {
     WorkingFolder folder;
     MessageRecorder messages;
-    folder.write(kSetupFile, "Prompt=No\r\n");
-    QByteArray settings = test::readFixture(kReceiptHeaderFooterFile);
-    settings.replace("DefaultPrinter=Receipt Printer", QByteArray("DefaultPrinter=" + PrivateCups::kQueue.toUtf8()));
-    folder.write(kReceiptHeaderFooterFile, settings);
+    writeShopFiles(folder);
 
     // A credit sale, approved by the simulator with its test card.
     Counter counter;
@@ -140,12 +146,10 @@ void TestEndToEnd::thermalPrinterGetsTheSaleInEscPos()
 {
     WorkingFolder folder;
     MessageRecorder messages;
-    folder.write(kSetupFile, "Prompt=No\r\n");
     QByteArray settings = test::readFixture(kReceiptHeaderFooterFile);
-    settings.replace("DefaultPrinter=Receipt Printer", QByteArray("DefaultPrinter=" + PrivateCups::kQueue.toUtf8()));
     settings.replace("StringHeader1=Header1", "StringHeader1=Café");
     settings.append("PrinterLanguage=ESC/POS\r\nCutPaper=1\r\n");
-    folder.write(kReceiptHeaderFooterFile, settings);
+    writeShopFiles(folder, settings);
     m_cups.clearReceived();
 
     Counter counter;
