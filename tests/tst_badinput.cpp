@@ -159,7 +159,7 @@ void TestBadInput::startUp()
         else
             QVERIFY2(w.folder.read(name) == content, qPrintable(name + QStringLiteral(" was rewritten")));
     }
-    QStringList present = QDir(w.folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QStringList present = w.folder.entries();
     present.sort();
     QStringList expected = kAllFiles;
     expected.sort();

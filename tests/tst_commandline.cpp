@@ -1,6 +1,7 @@
 // The program's command line: the options as read, the folder the files are kept
 // in, and the built program answering without a display.
 #include "app/commandline.h"
+#include "tests/support/testsupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <sys/stat.h>
 
 using vtl::StartOptions;
+using vtl::test::modeOf;
 using Action = StartOptions::Action;
 
 namespace {
@@ -21,12 +23,6 @@ namespace {
 const QString kProgram = QStringLiteral(VTL_PLUGIN_DIR "/vantrel-client");
 const QStringList kFiles{QStringLiteral("Setup1.txt"), QStringLiteral("ReceiptHeaderFooter.txt"),
                          QStringLiteral("EmailSettings.txt"), QStringLiteral("LastReceipt.txt")};
-
-mode_t modeOf(const QString &path)
-{
-    struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
-}
 
 struct Run
 {

@@ -4,6 +4,7 @@
 // that a kill's leftover temporary copy is gone after the next start.
 #include "settings/staletemporaries.h"
 #include "tests/support/rewritegenerations.h"
+#include "tests/support/testsupport.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -13,6 +14,7 @@
 #include <QThread>
 
 using namespace vtl;
+using vtl::test::readFile;
 namespace gen = vtl::test::generations;
 
 namespace {
@@ -29,12 +31,6 @@ struct TrackedFile
 std::optional<qint64> lastReceiptGeneration(const QByteArray &b) { return gen::settingsGeneration(b, gen::lastReceipt); }
 std::optional<qint64> receiptGeneration(const QByteArray &b) { return gen::settingsGeneration(b, gen::receiptHeaderFooter); }
 std::optional<qint64> emailGeneration(const QByteArray &b) { return gen::settingsGeneration(b, gen::emailSettings); }
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A folder in memory (tmpfs) when the system has one: a kill lands on the same steps of
 // a rewrite there, and syncs to a disk would make a thousand of them take minutes.

@@ -2,8 +2,7 @@
 // call, and so the clerk's message, says why.
 #include "platform/cupslibrary.h"
 #include "platform/cupsprinterservice.h"
-#include "receipt/receiptprinter.h"
-#include "tests/support/receiptsamples.h"
+#include "tests/support/receiptdesk.h"
 
 #include <QTest>
 
@@ -58,12 +57,8 @@ void TestCupsLibrary::unloadableLibrary()
 
 void TestCupsLibrary::receiptMessageSaysWhy()
 {
-    CupsPrinterService service(QByteArrayLiteral("libcups-absent.so.2"));
-    vtl::ReceiptPrinter printer(service);
-    vtl::SettingsTable settings = vtl::SettingsFiles::defaultReceiptHeaderFooter();
-    vtl::SettingsTable record = vtl::test::creditSaleRecord();
-
-    const QString message = printer.PrintReceipt(settings, record).error();
+    vtl::test::ReceiptDesk<CupsPrinterService> desk(QByteArrayLiteral("libcups-absent.so.2"));
+    const QString message = desk.print();
     QVERIFY2(message.startsWith(QStringLiteral("The receipt was not printed: the printing system (CUPS) is not "
                                                "running or cannot be reached (the printing library could not be "
                                                "loaded: libcups-absent.so.2")),

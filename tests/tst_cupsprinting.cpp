@@ -3,7 +3,7 @@
 #include "settings/receiptkeys.h"
 #include "settings/settingsfiles.h"
 #include "tests/support/privatecups.h"
-#include "tests/support/receiptsamples.h"
+#include "tests/support/receiptdesk.h"
 
 #include <QFile>
 #include <QTest>
@@ -12,6 +12,8 @@
 
 using namespace vtl;
 using vtl::test::PrivateCups;
+// The receipt printer on the test's own scheduler.
+using Desk = vtl::test::ReceiptDesk<CupsPrinterService>;
 
 // Receipts through a real CUPS scheduler of the test's own, to a queue whose device
 // keeps the bytes it is sent.
@@ -104,12 +106,8 @@ void TestCupsPrinting::readsThePrintersOfTheScheduler()
 
 void TestCupsPrinting::creditSaleArrivesByteForByte()
 {
-    CupsPrinterService service;
-    ReceiptPrinter printer(service);
-    SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter(); // "Receipt Printer" is no queue here
-    SettingsTable record = test::creditSaleRecord();
-
-    QCOMPARE(printer.PrintReceipt(settings, record).error(), QString());
+    Desk desk; // the settings' "Receipt Printer" is no queue here
+    QCOMPARE(desk.print(), QString());
     const QByteArray expected = test::creditSaleReceipt();
     m_cups.waitForBytes(expected.size());
     QCOMPARE(m_cups.received(), expected);
@@ -118,16 +116,13 @@ void TestCupsPrinting::creditSaleArrivesByteForByte()
 
 void TestCupsPrinting::twoCopiesArriveAsTwoJobs()
 {
-    CupsPrinterService service;
-    ReceiptPrinter printer(service);
-    SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
-    settings.set(QStringLiteral("DefaultPrinter"), PrivateCups::kQueue);
-    settings.set(QStringLiteral("IntCopiesToPrint"), QStringLiteral("2"));
-    SettingsTable record = test::creditSaleRecord();
+    Desk desk;
+    desk.settings.set(QStringLiteral("DefaultPrinter"), PrivateCups::kQueue);
+    desk.settings.set(QStringLiteral("IntCopiesToPrint"), QStringLiteral("2"));
     const int jobsBefore = jobCount();
     QVERIFY(jobsBefore >= 0);
 
-    QCOMPARE(printer.PrintReceipt(settings, record).error(), QString());
+    QCOMPARE(desk.print(), QString());
     const QByteArray expected = test::creditSaleReceipt() + test::creditSaleReceipt();
     m_cups.waitForBytes(expected.size());
     QCOMPARE(m_cups.received(), expected);
@@ -136,19 +131,16 @@ void TestCupsPrinting::twoCopiesArriveAsTwoJobs()
 
 void TestCupsPrinting::escPosReceiptArrivesUnchanged()
 {
-    CupsPrinterService service;
-    ReceiptPrinter printer(service);
-    SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
-    settings.set(ReceiptKey::PrinterLanguage, QStringLiteral("ESC/POS"));
-    settings.set(ReceiptKey::CutPaper, QStringLiteral("1"));
-    settings.set(ReceiptKey::StringHeader1, QStringLiteral("Café Müller €"));
-    SettingsTable record = test::creditSaleRecord();
+    Desk desk;
+    desk.settings.set(ReceiptKey::PrinterLanguage, QStringLiteral("ESC/POS"));
+    desk.settings.set(ReceiptKey::CutPaper, QStringLiteral("1"));
+    desk.settings.set(ReceiptKey::StringHeader1, QStringLiteral("Café Müller €"));
 
-    QCOMPARE(printer.PrintReceipt(settings, record).error(), QString());
+    QCOMPARE(desk.print(), QString());
     // Initialise, PC858, the text in PC858 (NUL and escape bytes included), feed and cut.
-    const QByteArray expected = QByteArray("\x1B@\x1Bt\x13", 5)
+    const QByteArray expected = test::escPosStartPC858()
                                 + QByteArray(test::creditSaleReceipt()).replace("Header1", "Caf\x82 M\x81ller \xD5")
-                                + QByteArray("\x1DV\x42\x00", 4);
+                                + test::escPosCut();
     m_cups.waitForBytes(expected.size());
     QCOMPARE(m_cups.received(), expected);
     QCOMPARE(lastJobFormat(), QByteArray("application/vnd.cups-raw"));
@@ -169,17 +161,14 @@ void TestCupsPrinting::deletedQueueFallsBackToTheDefault()
     QVERIFY(m_cups.runClient(QStringLiteral("lpadmin"), {QStringLiteral("-p"), other, QStringLiteral("-v"),
                                                          QStringLiteral("socket://127.0.0.1:9"), QStringLiteral("-E")})
                 .isEmpty());
-    CupsPrinterService service;
-    ReceiptPrinter printer(service);
-    SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
-    settings.set(ReceiptKey::DefaultPrinter, other);
-    SettingsTable record = test::creditSaleRecord();
-    QCOMPARE(printer.PrintReceipt(settings, record).error(), QString());
-    QCOMPARE(printer.currentPrinter(), other);
+    Desk desk;
+    desk.settings.set(ReceiptKey::DefaultPrinter, other);
+    QCOMPARE(desk.print(), QString());
+    QCOMPARE(desk.printer.currentPrinter(), other);
 
     // The same session, after the queue was deleted: the receipt goes to the default.
     QVERIFY(m_cups.runClient(QStringLiteral("lpadmin"), {QStringLiteral("-x"), other}).isEmpty());
-    QCOMPARE(printer.PrintReceipt(settings, record).error(), QString());
+    QCOMPARE(desk.print(), QString());
     const QByteArray expected = test::creditSaleReceipt();
     m_cups.waitForBytes(expected.size());
     QCOMPARE(m_cups.received(), expected);

@@ -3,10 +3,12 @@
 #include "settings/lastreceiptkeys.h"
 #include "settings/settingsfiles.h"
 #include "tests/support/receiptsamples.h"
+#include "tests/support/testsupport.h"
 
 #include <QTest>
 
 using namespace vtl;
+using vtl::test::apply;
 
 namespace {
 
@@ -16,14 +18,6 @@ const QLocale kUs(QLocale::English, QLocale::UnitedStates);
 QString crlf(QString text)
 {
     return text.replace(u'\n', QStringLiteral("\r\n"));
-}
-
-void apply(SettingsTable &table, const QStringList &entries)
-{
-    for (const QString &entry : entries) {
-        const qsizetype equals = entry.indexOf(u'=');
-        table.set(entry.left(equals), entry.mid(equals + 1));
-    }
 }
 
 const QString kHeader = QStringLiteral("Header1\nHeader2\nHeader3\n\n");

@@ -2,6 +2,7 @@
 #include "platform/cupsprinterservice.h"
 #include "tests/support/fakeplatform.h"
 #include "tests/support/privatecups.h"
+#include "tests/support/receiptsamples.h"
 #include "tests/support/testsupport.h"
 
 #include <QApplication>
@@ -40,6 +41,15 @@ const QByteArray kCardIssuerAgreement = "       I AGREE TO PAY ABOVE\r\n"
                                         "    TOTAL AMOUNT ACCORDING\r\n"
                                         "   TO CARD ISSUER AGREEMENT\r\n\r\n\r\n"
                                         "X__________________________________\r\n\r\n";
+
+// The simulator without its windows, and the shop's receipt settings printing to the
+// test's own queue.
+void writeShopFiles(const WorkingFolder &folder, QByteArray settings = test::readFixture(kReceiptHeaderFooterFile))
+{
+    folder.write(kSetupFile, "Prompt=No\r\n");
+    settings.replace("DefaultPrinter=Receipt Printer", QByteArray("DefaultPrinter=" + PrivateCups::kQueue.toUtf8()));
+    folder.write(kReceiptHeaderFooterFile, settings);
+}
 
 struct Counter
 {
@@ -84,10 +94,7 @@ void TestEndToEnd::saleReprintAndVoidReachThePrinter()
 {
     WorkingFolder folder;
     MessageRecorder messages;
-    folder.write(kSetupFile, "Prompt=No\r\n");
-    QByteArray settings = test::readFixture(kReceiptHeaderFooterFile);
-    settings.replace("DefaultPrinter=Receipt Printer", QByteArray("DefaultPrinter=" + PrivateCups::kQueue.toUtf8()));
-    folder.write(kReceiptHeaderFooterFile, settings);
+    writeShopFiles(folder);
 
     // A credit sale, approved by the simulator with its test card.
     Counter counter;
@@ -139,12 +146,10 @@ void TestEndToEnd::thermalPrinterGetsTheSaleInEscPos()
 {
     WorkingFolder folder;
     MessageRecorder messages;
-    folder.write(kSetupFile, "Prompt=No\r\n");
     QByteArray settings = test::readFixture(kReceiptHeaderFooterFile);
-    settings.replace("DefaultPrinter=Receipt Printer", QByteArray("DefaultPrinter=" + PrivateCups::kQueue.toUtf8()));
     settings.replace("StringHeader1=Header1", "StringHeader1=Café");
     settings.append("PrinterLanguage=ESC/POS\r\nCutPaper=1\r\n");
-    folder.write(kReceiptHeaderFooterFile, settings);
+    writeShopFiles(folder, settings);
     m_cups.clearReceived();
 
     Counter counter;
@@ -156,9 +161,9 @@ void TestEndToEnd::thermalPrinterGetsTheSaleInEscPos()
     // Initialise, select PC858, "Café" in PC858, the rest of the receipt, feed and cut.
     SettingsTable &record = counter.form->session().lastReceipt();
     QCOMPARE(record.text(u"SavedTransactionType"_qs), u"CreditSale"_qs);
-    const QByteArray expected = QByteArray("\x1B@\x1Bt\x13", 5)
+    const QByteArray expected = test::escPosStartPC858()
                                 + expectedReceipt(record, kCardIssuerAgreement).replace("Header1", "Caf\x82")
-                                + QByteArray("\x1DV\x42\x00", 4);
+                                + test::escPosCut();
     QVERIFY(m_cups.waitForBytes(expected.size()));
     QCOMPARE(m_cups.received(), expected);
 }

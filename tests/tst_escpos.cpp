@@ -1,4 +1,5 @@
 #include "receipt/escpos.h"
+#include "tests/support/receiptsamples.h"
 
 #include <QTest>
 
@@ -48,10 +49,9 @@ void TestEscPos::document_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<QByteArray>("bytes");
     const QByteArray text("Caf\x82\r\n", 6);
-    const QByteArray cut("\x1DV\x42\x00", 4);
-    QTest::newRow("no cut") << false << "PC858" << (QByteArray("\x1B@\x1Bt\x13", 5) + text);
-    QTest::newRow("cut") << true << "PC858" << (QByteArray("\x1B@\x1Bt\x13", 5) + text + cut);
-    QTest::newRow("PC437 is page 0") << false << "PC437" << (QByteArray("\x1B@\x1Bt\x00", 5) + text);
+    QTest::newRow("no cut") << false << "PC858" << (test::escPosStartPC858() + text);
+    QTest::newRow("cut") << true << "PC858" << (test::escPosStartPC858() + text + test::escPosCut());
+    QTest::newRow("PC437 is page 0") << false << "PC437" << (test::escPosStart(0) + text);
 }
 
 void TestEscPos::document()

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 using namespace vtl;
+using vtl::test::readFile;
 
 namespace {
 
@@ -78,12 +79,6 @@ private:
     QTemporaryDir m_mountPoint;
     bool m_mounted = false;
 };
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // More than fits into one page, so that a spare page takes part of it.
 SettingsTable bigTable(const QString &prefix)

@@ -108,14 +108,6 @@ QString expectedBody(SettingsTable &record)
     return body.replace(u'\n', u"\r\n"_qs);
 }
 
-QStringList recordedArguments(const QByteArray &recorded)
-{
-    QStringList list;
-    for (const QByteArray &argument : recorded.chopped(1).split('\0'))
-        list.append(QString::fromUtf8(argument));
-    return list;
-}
-
 } // namespace
 
 class TestMailEndToEnd : public QObject
@@ -148,7 +140,7 @@ void TestMailEndToEnd::creditSaleIsMailedAndPrinted()
                         + "\nfrom shop@example.com\nauth off\ntls off\n");
     configuration.close();
     configuration.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    programs.add(u"xdg-email"_qs, "printf '%s\\0' \"$@\" > '@DIR@/args.part'\n/bin/mv '@DIR@/args.part' '@DIR@/args'");
+    programs.addArgumentRecorder(u"xdg-email"_qs);
 
     WorkingFolder folder;
     MessageRecorder messages;
@@ -185,7 +177,7 @@ void TestMailEndToEnd::creditSaleIsMailedAndPrinted()
     form.findChild<QAction *>(u"ReprintReceipt"_qs)->trigger();
     QCOMPARE(printer.jobs.size(), 2);
     QTRY_VERIFY_WITH_TIMEOUT(programs.exists(u"args"_qs), 10000);
-    QCOMPARE(recordedArguments(programs.read(u"args"_qs)),
+    QCOMPARE(programs.recordedArguments(u"args"_qs),
              (QStringList{u"--utf8"_qs, u"--subject"_qs, u"Your receipt JOSÉ ÅNGSTRÖM"_qs, u"--body"_qs, expectedBody(record),
                           u"clerk@example.com"_qs, u"owner@example.org"_qs}));
 

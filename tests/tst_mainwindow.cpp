@@ -35,6 +35,7 @@ private slots:
     void selectAllOnlyOnRealFocusMoves_data();
     void selectAllOnlyOnRealFocusMoves();
     void pasteFromContextMenuInsertsAtTheCaret();
+    void customerNumberNeverSelectsItsTextOnFocus();
     void merchantListTakesNoEntries();
     void messagesShowPlainText();
     void cleanupResetsForNextCustomer();
@@ -226,15 +227,17 @@ void TestMainWindow::pasteFromContextMenuInsertsAtTheCaret()
 
     QTRY_COMPARE(cashier->text(), u"Ann B. Lee"_qs);
     QCOMPARE(w.focused(), static_cast<QWidget *>(cashier));
+}
 
-    // The customer number field never selects its text on focus.
-    Window customer;
-    customer.start("DisplayCustomerFieldsAndButtons=True\r\n");
-    auto *number = customer.child<QLineEdit>("Text_VantrelCustomerNo");
+void TestMainWindow::customerNumberNeverSelectsItsTextOnFocus()
+{
+    Window w;
+    w.start("DisplayCustomerFieldsAndButtons=True\r\n");
+    auto *number = w.child<QLineEdit>("Text_VantrelCustomerNo");
     number->setText(u"C-42"_qs);
-    customer.child("Text_ReceiptNo")->setFocus();
-    QTest::keyClick(customer.focused(), Qt::Key_Tab);
-    QCOMPARE(customer.focused(), static_cast<QWidget *>(number));
+    w.child("Text_ReceiptNo")->setFocus();
+    QTest::keyClick(w.focused(), Qt::Key_Tab);
+    QCOMPARE(w.focused(), static_cast<QWidget *>(number));
     QVERIFY(!number->hasSelectedText());
 }
 

@@ -2,12 +2,16 @@
 #include "settings/receiptkeys.h"
 #include "settings/settingsfiles.h"
 #include "tests/support/fakeplatform.h"
-#include "tests/support/receiptsamples.h"
+#include "tests/support/receiptdesk.h"
+#include "tests/support/testsupport.h"
 
 #include <QTest>
 
 using namespace vtl;
+using vtl::test::apply;
 using vtl::test::FakePrinter;
+// A fake printing system with the receipt printer on it.
+using Desk = vtl::test::ReceiptDesk<FakePrinter>;
 
 class TestReceiptPrinter : public QObject
 {
@@ -27,35 +31,6 @@ private slots:
     void printerLanguage();
     void twoPerPageCutsOnlyWhereADocumentEnds();
 };
-
-namespace {
-
-// "Key=Value" entries set in this order.
-void apply(SettingsTable &table, const QStringList &entries)
-{
-    for (const QString &entry : entries) {
-        const qsizetype equals = entry.indexOf(u'=');
-        table.set(entry.left(equals), entry.mid(equals + 1));
-    }
-}
-
-// A fake printing system with the receipt printer on it, the fresh file's settings and
-// a recorded credit sale.
-struct Desk
-{
-    FakePrinter service;
-    ReceiptPrinter printer{service};
-    SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
-    SettingsTable record = test::creditSaleRecord();
-
-    // The failure's message; empty when the receipt printed.
-    QString print() { return printer.PrintReceipt(settings, record).error(); }
-};
-
-const QByteArray kInitPC858("\x1B@\x1Bt\x13", 5);
-const QByteArray kCut("\x1DV\x42\x00", 4);
-
-} // namespace
 
 void TestReceiptPrinter::selectPrinter_data()
 {
@@ -289,19 +264,20 @@ void TestReceiptPrinter::printerLanguage_data()
     QTest::newRow("unknown language: plain text")
         << QStringList{u"PrinterLanguage=Thermal"_qs} << plain << DocumentFormat::PlainText << QStringList();
     QTest::newRow("ESC/POS, default page, no cut")
-        << QStringList{u"PrinterLanguage=ESC/POS"_qs} << kInitPC858 + plain << DocumentFormat::Raw
+        << QStringList{u"PrinterLanguage=ESC/POS"_qs} << test::escPosStartPC858() + plain << DocumentFormat::Raw
         << QStringList{u"PrinterCodePage"_qs, u"CutPaper"_qs};
     QTest::newRow("ESC/POS in PC858 with the cut: accents, euro, a character the page lacks")
         << QStringList{u"PrinterLanguage=esc/pos"_qs, u"PrinterCodePage=PC858"_qs, u"CutPaper=True"_qs} + accents
-        << kInitPC858 + accented + kCut << DocumentFormat::Raw << QStringList();
+        << test::escPosStartPC858() + accented + test::escPosCut() << DocumentFormat::Raw << QStringList();
     QTest::newRow("ESC/POS in PC437: no euro there")
         << QStringList{u"PrinterLanguage=ESC/POS"_qs, u"PrinterCodePage=PC437"_qs, u"CutPaper=0"_qs} + accents
-        << QByteArray("\x1B@\x1Bt\x00", 5) + QByteArray(accented).replace("\xD5", "?") << DocumentFormat::Raw
+        << test::escPosStart(0) + QByteArray(accented).replace("\xD5", "?") << DocumentFormat::Raw
         << QStringList();
     QTest::newRow("a control character in a billing name cannot command the printer")
         << QStringList{u"PrinterLanguage=ESC/POS"_qs, u"PrinterCodePage="_qs, u"CutPaper=1"_qs,
                        u"SavedBillingName=JOHN\x1DVA DOE"_qs}
-        << kInitPC858 + QByteArray(plain).replace("JOHN DOE", "JOHN?VA DOE") + kCut << DocumentFormat::Raw
+        << test::escPosStartPC858() + QByteArray(plain).replace("JOHN DOE", "JOHN?VA DOE") + test::escPosCut()
+        << DocumentFormat::Raw
         << QStringList();
 }
 
@@ -330,26 +306,25 @@ void TestReceiptPrinter::twoPerPageCutsOnlyWhereADocumentEnds()
     // Three copies two to a page: a pair with the printed cut line between its copies,
     // then the odd copy. The paper is cut after each of the two documents only.
     const QStringList run{u"IntCopiesToPrint=3"_qs, u"Print2PerPage=True"_qs};
-    SettingsTable record = test::creditSaleRecord();
-    FakePrinter plain;
-    SettingsTable plainSettings = SettingsFiles::defaultReceiptHeaderFooter();
-    apply(plainSettings, run);
-    QCOMPARE(ReceiptPrinter(plain).PrintReceipt(plainSettings, record).error(), QString());
-    FakePrinter thermal;
-    SettingsTable thermalSettings = SettingsFiles::defaultReceiptHeaderFooter();
-    apply(thermalSettings, run + QStringList{u"PrinterLanguage=ESC/POS"_qs, u"CutPaper=1"_qs});
-    QCOMPARE(ReceiptPrinter(thermal).PrintReceipt(thermalSettings, record).error(), QString());
+    Desk plain;
+    apply(plain.settings, run);
+    QCOMPARE(plain.print(), QString());
+    Desk thermal;
+    apply(thermal.settings, run + QStringList{u"PrinterLanguage=ESC/POS"_qs, u"CutPaper=1"_qs});
+    QCOMPARE(thermal.print(), QString());
 
     const QByteArray copy = test::creditSaleReceipt();
     const QByteArray cutLine(" \r\n\r\n\r\n____________Cut Here______________\r\n\r\n\r\n");
-    QCOMPARE(plain.jobs.size(), 2);
-    QCOMPARE(plain.jobs.at(0).text, copy + cutLine + copy);
-    QCOMPARE(plain.jobs.at(1).text, copy + cutLine); // the odd copy's page goes out at once
-    QCOMPARE(thermal.jobs.size(), 2);
+    const QList<FakePrinter::Job> &plainJobs = plain.service.jobs;
+    const QList<FakePrinter::Job> &thermalJobs = thermal.service.jobs;
+    QCOMPARE(plainJobs.size(), 2);
+    QCOMPARE(plainJobs.at(0).text, copy + cutLine + copy);
+    QCOMPARE(plainJobs.at(1).text, copy + cutLine); // the odd copy's page goes out at once
+    QCOMPARE(thermalJobs.size(), 2);
     for (int i = 0; i < 2; ++i) {
-        QCOMPARE(thermal.jobs.at(i).text, kInitPC858 + plain.jobs.at(i).text + kCut);
-        QCOMPARE(thermal.jobs.at(i).text.count("\x1DV"), 1);
-        QCOMPARE(thermal.jobs.at(i).format, DocumentFormat::Raw);
+        QCOMPARE(thermalJobs.at(i).text, test::escPosStartPC858() + plainJobs.at(i).text + test::escPosCut());
+        QCOMPARE(thermalJobs.at(i).text.count("\x1DV"), 1);
+        QCOMPARE(thermalJobs.at(i).format, DocumentFormat::Raw);
     }
 }
 

@@ -2,10 +2,12 @@
 #include "settings/receiptkeys.h"
 #include "settings/settingsfiles.h"
 #include "tests/support/receiptsamples.h"
+#include "tests/support/testsupport.h"
 
 #include <QTest>
 
 using namespace vtl;
+using vtl::test::apply;
 
 Q_DECLARE_METATYPE(vtl::SettingsValue)
 
@@ -52,15 +54,6 @@ const QString kCut = QStringLiteral(" \n\n\n____________Cut Here______________\n
 QString creditSale()
 {
     return kHeader + kIdentity + typeLines(QStringLiteral("CreditSale")) + totalLine() + kIssuer + kSignature + kFooter;
-}
-
-// "Key=Value" entries applied over a table.
-void apply(SettingsTable &table, const QStringList &entries)
-{
-    for (const QString &entry : entries) {
-        const qsizetype equals = entry.indexOf(u'=');
-        table.set(entry.left(equals), entry.mid(equals + 1));
-    }
 }
 
 // Every document of a run, or the run's failure.

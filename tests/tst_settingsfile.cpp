@@ -17,10 +17,9 @@
 using namespace vtl;
 using vtl::test::FakeFileOperations;
 using vtl::test::Findings;
+using vtl::test::modeOf;
 using vtl::test::SessionFixture;
 using vtl::test::WorkingFolder;
-
-Q_DECLARE_METATYPE(vtl::test::FakeFileOperations::Failing)
 
 namespace {
 
@@ -33,18 +32,6 @@ QStringList entries(SettingsTable &table)
 }
 
 const QStringList kAllFiles{kSetupFile, kLastReceiptFile, kReceiptHeaderFooterFile, kEmailSettingsFile};
-
-unsigned modeOf(const QString &path)
-{
-    struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 07777;
-}
-
-// The folder's entries, so a test sees a temporary file left behind or a file added.
-QStringList entryNames(const WorkingFolder &folder)
-{
-    return QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
 
 } // namespace
 
@@ -314,7 +301,7 @@ void TestSettingsFile::failedWriteKeepsOldFile()
     ::chmod(QFile::encodeName(folder.path()).constData(), 0755);
     QVERIFY2(!error.isEmpty(), "the write into a read-only folder reported success");
     QCOMPARE(folder.read(kReceiptHeaderFooterFile), before);
-    QCOMPARE(entryNames(folder).size(), 4); // no temporary left behind
+    QCOMPARE(folder.entries().size(), 4); // no temporary left behind
 }
 
 void TestSettingsFile::failedSyncOrRenameKeepsOldFile_data()
@@ -352,7 +339,7 @@ void TestSettingsFile::failedSyncOrRenameKeepsOldFile()
     QCOMPARE(result.ok(), reason.isEmpty());
     QCOMPARE(result.error(), reason);
     QCOMPARE(folder.read(kReceiptHeaderFooterFile) == before, !reason.isEmpty());
-    QCOMPARE(entryNames(folder).size(), 4);
+    QCOMPARE(folder.entries().size(), 4);
 }
 
 void TestSettingsFile::unreadableFileIsLeftAlone_data()
@@ -426,7 +413,7 @@ void TestSettingsFile::unreadableFileIsLeftAlone()
         test::restoreAccess(path);
         QCOMPARE(fixture.folder.read(file), before);
     }
-    QCOMPARE(entryNames(fixture.folder).size(), 4);
+    QCOMPARE(fixture.folder.entries().size(), 4);
 }
 
 // Nothing can be created, yet the program runs on the defaults from memory.
@@ -457,7 +444,7 @@ void TestSettingsFile::firstStartInReadOnlyFolderRunsOnDefaults()
     });
     ::chmod(QFile::encodeName(fixture.folder.path()).constData(), 0755);
     QVERIFY2(findings.isEmpty(), qPrintable(findings));
-    QVERIFY(entryNames(fixture.folder).isEmpty());
+    QVERIFY(fixture.folder.entries().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFile)

@@ -666,8 +666,8 @@ void TestSettingsWindows::printerOptionsShowAndStoreInMemory_data()
     QTest::addColumn<QByteArray>("savedLines"); // what Setup's Save then writes at the end
 
     const QByteArray plain("Header1\r\n");
-    const QByteArray pc852("\x1B@\x1Bt\x12", 5);
-    const QByteArray pc858("\x1B@\x1Bt\x13", 5);
+    const QByteArray pc852 = test::escPosStart(18);
+    const QByteArray pc858 = test::escPosStartPC858();
 
     QTest::newRow("absent keys, then thermal")
         << QByteArray() << QStringList{u"Plain text"_qs, u"PC858"_qs, u"0"_qs}
@@ -724,7 +724,7 @@ void TestSettingsWindows::printerOptionsShowAndStoreInMemory()
         QCOMPARE(w.printer.jobs.size(), 1);
         const test::FakePrinter::Job &job = w.printer.jobs.first();
         QVERIFY2(job.text.startsWith(testPrintStart), job.text.left(12).toHex(' ').constData());
-        QCOMPARE(job.text.endsWith(QByteArray("\x1DV\x42\x00", 4)), testPrintCut);
+        QCOMPARE(job.text.endsWith(test::escPosCut()), testPrintCut);
         QCOMPARE(job.format, testPrintStart.startsWith('\x1B') ? DocumentFormat::Raw : DocumentFormat::PlainText);
         click(setup, u"Command_Save"_qs);
     });

@@ -10,7 +10,6 @@
 #include "tests/support/sessionfixture.h"
 #include "tests/support/testsupport.h"
 
-#include <QFileInfo>
 #include <QTest>
 
 using namespace vtl::simulator;
@@ -137,18 +136,6 @@ struct HostRig : vtl::test::SessionFixture
     }
     QString lastReceipt() const { return printer.jobs.isEmpty() ? QString() : QString::fromUtf8(printer.jobs.last().text); }
 };
-
-QFileDevice::Permissions ownerOnly()
-{
-    return QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-}
-
-QFileDevice::Permissions permissionsOf(const QString &path)
-{
-    return QFileInfo(path).permissions() & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                            | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
-}
 
 bool leaksNothing(const vtl::PaymentResult &r, const QStringList &secrets)
 {
@@ -726,8 +713,8 @@ void TestSimulator::giftNumbersAreNotKeptInFull()
     const QByteArray key = folder.read(QStringLiteral("SimulatorJournal.txt.key"));
     QCOMPARE(key.size(), 65);
     QVERIFY(!bytes.contains(key.left(16)));
-    QCOMPARE(permissionsOf(keyPath), ownerOnly());
-    QCOMPARE(permissionsOf(journalPath), ownerOnly());
+    QCOMPARE(vtl::test::modeOf(keyPath), 0600u);
+    QCOMPARE(vtl::test::modeOf(journalPath), 0600u);
     const QString giftKey = rig.sim->giftCards().first().key;
 
     // Another installation has another key: the same card has another name there.
@@ -911,7 +898,7 @@ void TestSimulator::journalHoldsNoSecrets()
     QVERIFY(bytes.contains("XXXXXXXXXXXX4444"));
     QVERIFY(bytes.contains("DebitSale 9.00"));
     QVERIFY(bytes.contains("Card%20declined."));
-    QCOMPARE(permissionsOf(folder.filePath(QStringLiteral("SimulatorJournal.txt"))), ownerOnly());
+    QCOMPARE(vtl::test::modeOf(folder.filePath(QStringLiteral("SimulatorJournal.txt"))), 0600u);
 }
 
 void TestSimulator::unreadableJournalIsAFaultAndStaysUntouched()

@@ -161,14 +161,6 @@ QByteArray mutate(QByteArray bytes, QRandomGenerator &random)
     return bytes;
 }
 
-QFileDevice::Permissions permissionsOf(const QString &path)
-{
-    const QFileDevice::Permissions all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                         | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                                         | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    return QFileInfo(path).permissions() & all;
-}
-
 // A journal as the first format wrote it.
 const QByteArray kFormat1 = kJournalHeaderFormat1
                             + "\n# Transaction id time type amount account approval state cardtype voidof giftkey reason\n"
@@ -292,9 +284,8 @@ void TestSimulatorJournal::journalOfTheFirstFormatIsSetAside()
     QVERIFY2(notice.contains(QStringLiteral("SimulatorJournal-format1-2.txt")), qPrintable(notice));
     QCOMPARE(folder.read(QStringLiteral("SimulatorJournal-format1.txt")), QByteArray("an older one\n"));
     QCOMPARE(folder.read(QStringLiteral("SimulatorJournal-format1-2.txt")), kFormat1);
-    QCOMPARE(permissionsOf(folder.filePath(QStringLiteral("SimulatorJournal-format1-2.txt"))),
-             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QCOMPARE(permissionsOf(journal), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QCOMPARE(vtl::test::modeOf(folder.filePath(QStringLiteral("SimulatorJournal-format1-2.txt"))), 0600u);
+    QCOMPARE(vtl::test::modeOf(journal), 0600u);
     QVERIFY(QFileInfo::exists(kept));
 
     // The new journal goes on from the old one's ids; the notice is given once.

@@ -22,15 +22,6 @@ SystemMailOptions quick()
     return options;
 }
 
-// Arguments as the recording scripts below keep them: each followed by NUL.
-QStringList arguments(const QByteArray &recorded)
-{
-    QStringList list;
-    for (const QByteArray &argument : recorded.chopped(recorded.endsWith('\0') ? 1 : 0).split('\0'))
-        list.append(QString::fromUtf8(argument));
-    return list;
-}
-
 const QByteArray kRecordingSendmail = "printf '%s\\0' \"$@\" > '@DIR@/sendmail.args'\n"
                                       "/bin/cat > '@DIR@/sendmail.in'";
 
@@ -58,7 +49,7 @@ void TestSystemMail::sendPipesTheMessageToSendmail()
     service.send(kMail, [&reports](const QString &reason) { reports.append(reason); });
     service.finishHandovers();
 
-    QCOMPARE(arguments(programs.read(u"sendmail.args"_qs)),
+    QCOMPARE(programs.recordedArguments(u"sendmail.args"_qs),
              (QStringList{u"-i"_qs, u"--"_qs, u"a@example.com"_qs, u"b@example.com"_qs}));
     const QByteArray message = programs.read(u"sendmail.in"_qs);
     QVERIFY(!message.contains('\r'));
@@ -85,14 +76,13 @@ void TestSystemMail::sendmailOnPathThenFallbacks()
 void TestSystemMail::displayPassesTheMailToXdgEmail()
 {
     FakePrograms programs;
-    programs.add(u"xdg-email"_qs, "printf '%s\\0' \"$@\" > '@DIR@/args.part'\n"
-                                  "/bin/mv '@DIR@/args.part' '@DIR@/args'");
+    programs.addArgumentRecorder(u"xdg-email"_qs);
     QStringList reports;
     SystemMailService service(quick());
     service.display(kMail, [&reports](const QString &reason) { reports.append(reason); });
     QTRY_VERIFY_WITH_TIMEOUT(programs.exists(u"args"_qs), 10000);
 
-    QCOMPARE(arguments(programs.read(u"args"_qs)),
+    QCOMPARE(programs.recordedArguments(u"args"_qs),
              (QStringList{u"--utf8"_qs, u"--subject"_qs, kMail.subject, u"--body"_qs, kMail.body, u"a@example.com"_qs,
                           u"b@example.com"_qs}));
     QTest::qWait(100);

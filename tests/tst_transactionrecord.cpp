@@ -12,8 +12,6 @@ using namespace vtl;
 using vtl::test::FakeFileOperations;
 using vtl::test::SessionFixture;
 
-Q_DECLARE_METATYPE(vtl::test::FakeFileOperations::Failing)
-
 namespace {
 
 struct Recorder : SessionFixture
@@ -171,7 +169,7 @@ void TestTransactionRecord::failedRewriteIsReported()
         QVERIFY(QFileInfo(r.folder.filePath(kLastReceiptFile)).isDir());
     else
         QCOMPARE(r.folder.read(kLastReceiptFile), before);
-    QCOMPARE(QDir(r.folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
+    QCOMPARE(r.folder.entries().size(), 1);
     // The record itself is kept, so the receipt can still be printed.
     QCOMPARE(r.session.lastReceipt().text(u"SavedMaskedAccount"_qs), u"4242"_qs);
 }

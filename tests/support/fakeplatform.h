@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QMetaType>
 #include <QStringList>
 #include <functional>
 
@@ -94,3 +95,6 @@ public:
 };
 
 } // namespace vtl::test
+
+// A column type of the tests' tables.
+Q_DECLARE_METATYPE(vtl::test::FakeFileOperations::Failing)

@@ -1,4 +1,5 @@
 #include "tests/support/fakeprograms.h"
+#include "tests/support/testsupport.h"
 
 #include <QFile>
 
@@ -26,10 +27,23 @@ void FakePrograms::add(const QString &name, const QByteArray &body) const
     }
 }
 
+void FakePrograms::addArgumentRecorder(const QString &name) const
+{
+    add(name, "printf '%s\\0' \"$@\" > '@DIR@/args.part'\n/bin/mv '@DIR@/args.part' '@DIR@/args'");
+}
+
 QByteArray FakePrograms::read(const QString &name) const
 {
-    QFile file(filePath(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return readFile(filePath(name));
+}
+
+QStringList FakePrograms::recordedArguments(const QString &name) const
+{
+    const QByteArray recorded = read(name);
+    QStringList list;
+    for (const QByteArray &argument : recorded.chopped(recorded.endsWith('\0') ? 1 : 0).split('\0'))
+        list.append(QString::fromUtf8(argument));
+    return list;
 }
 
 bool FakePrograms::exists(const QString &name) const

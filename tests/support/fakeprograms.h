@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace vtl::test {
@@ -21,9 +22,15 @@ public:
     // stands for the folder. Scripts name other programs by absolute path, since PATH
     // may hold nothing else.
     void add(const QString &name, const QByteArray &body) const;
+    // Writes the program `name` that keeps its arguments in the file "args", which
+    // appears whole once the program has run.
+    void addArgumentRecorder(const QString &name) const;
     QString path() const { return m_dir.path(); }
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
     QByteArray read(const QString &name) const;
+    // The arguments a script kept in the file `name`, each followed by NUL there
+    // (printf '%s\0' "$@").
+    QStringList recordedArguments(const QString &name) const;
     bool exists(const QString &name) const;
 
 private:

@@ -7,6 +7,23 @@
 
 namespace vtl::test {
 
+// How a thermal printer's document starts: initialise, then select the code page by
+// its number (PC437 0, PC852 18, PC858 19).
+inline QByteArray escPosStart(char page)
+{
+    return QByteArray("\x1B@\x1Bt", 4) + page;
+}
+inline QByteArray escPosStartPC858()
+{
+    return escPosStart(19);
+}
+
+// How it ends when the paper is cut: feed and cut.
+inline QByteArray escPosCut()
+{
+    return QByteArray("\x1DV\x42\x00", 4);
+}
+
 // A credit sale as the transaction record holds it after an approval.
 inline SettingsTable creditSaleRecord()
 {

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace vtl::test {
 
 MessageRecorder::MessageRecorder()
@@ -34,8 +36,7 @@ WorkingFolder::~WorkingFolder()
 
 QByteArray WorkingFolder::read(const QString &name) const
 {
-    QFile file(filePath(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return readFile(filePath(name));
 }
 
 void WorkingFolder::write(const QString &name, const QByteArray &bytes) const
@@ -45,10 +46,34 @@ void WorkingFolder::write(const QString &name, const QByteArray &bytes) const
         file.write(bytes);
 }
 
+QStringList WorkingFolder::entries() const
+{
+    return QDir(path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
 QByteArray readFixture(const QString &name)
 {
-    QFile file(QStringLiteral(VTL_TEST_FIXTURES "/") + name);
+    return readFile(QStringLiteral(VTL_TEST_FIXTURES "/") + name);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+unsigned modeOf(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 07777;
+}
+
+void apply(SettingsTable &table, const QStringList &entries)
+{
+    for (const QString &entry : entries) {
+        const qsizetype equals = entry.indexOf(u'=');
+        table.set(entry.left(equals), entry.mid(equals + 1));
+    }
 }
 
 } // namespace vtl::test

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/settingstable.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -34,6 +36,9 @@ public:
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
     QByteArray read(const QString &name) const;
     void write(const QString &name, const QByteArray &bytes) const;
+    // Everything in the folder, hidden entries included, so a test sees a temporary
+    // file left behind or a file added.
+    QStringList entries() const;
 
 private:
     QTemporaryDir m_dir;
@@ -41,5 +46,15 @@ private:
 };
 
 QByteArray readFixture(const QString &name);
+
+// The file's bytes; empty when it cannot be read.
+QByteArray readFile(const QString &path);
+
+// The file's permission bits (07777 at most); 07777 itself when it cannot be examined,
+// so that a missing file never passes for one without any access.
+unsigned modeOf(const QString &path);
+
+// "Key=Value" entries set in this order.
+void apply(SettingsTable &table, const QStringList &entries);
 
 } // namespace vtl::test
