@@ -69,6 +69,7 @@ QString loadMessage(const FileError &error)
 
 void Session::loadSettingsFiles()
 {
+    m_lastReceiptUnread = false;
     for (const FileError &error : m_files.loadAll(m_state)) {
         if (error.fileName == kLastReceiptFile && error.problem == FileProblem::NotRead)
             m_lastReceiptUnread = true;
@@ -143,8 +144,8 @@ void Session::SaveData()
 void Session::ReprintReceipt()
 {
     if (m_lastReceiptUnread) {
-        message(QStringLiteral("%1 could not be read when the program started, so there is no last receipt to "
-                               "reprint. The next transaction is recorded as usual.")
+        message(QStringLiteral("%1 could not be read, so there is no last receipt to reprint. The next "
+                               "transaction is recorded as usual.")
                     .arg(kLastReceiptFile));
         return;
     }

@@ -70,7 +70,7 @@ public:
     void SaveData() override;
     void PrintReceipt() override;
     // Prints the recorded transaction again; refused with a message while the record
-    // could not be read and no transaction has been recorded since.
+    // could not be read at the last load and no transaction has been recorded since.
     void ReprintReceipt();
     // Hands the receipt to the mail programs as EmailSettings asks (sent or shown for
     // editing) and returns at once; a failure is told in a message.

@@ -61,6 +61,7 @@ private slots:
     void startUp_data();
     void startUp();
     void unreadRecordReprintsAfterTheNextSale();
+    void recordReadOnReloadReprints();
 };
 
 void TestBadInput::startUp_data()
@@ -98,7 +99,7 @@ void TestBadInput::startUp_data()
     for (const QString &name : kAllFiles)
         folders.append(name + unreadable);
     // The record could not be read, so there is nothing to reprint (rather than a blank receipt).
-    const QStringList noRecord{kLastReceiptFile + QStringLiteral(" could not be read when the program started")};
+    const QStringList noRecord{kLastReceiptFile + QStringLiteral(" could not be read, so there is no last receipt to reprint")};
     QTest::newRow("a folder in each file's place") << kAllFiles << QByteArray() << true << folders << true << noRecord
                                                    << 0;
     QTest::newRow("a folder in the record's place")
@@ -188,6 +189,24 @@ void TestBadInput::unreadRecordReprintsAfterTheNextSale()
     QCOMPARE(w.messages.take(), QStringList());
     QCOMPARE(w.printer.jobs.size(), 2);
     QCOMPARE(w.printer.jobs.at(1).text, w.printer.jobs.at(0).text);
+}
+
+// Saving the Setup window loads the files again: a record readable by then reprints.
+void TestBadInput::recordReadOnReloadReprints()
+{
+    Window w;
+    QVERIFY(QDir(w.folder.path()).mkdir(kLastReceiptFile));
+    w.start();
+    w.messages.take();
+    QVERIFY(QDir(w.folder.path()).rmdir(kLastReceiptFile));
+    w.folder.write(kLastReceiptFile, "SavedTransactionType=CreditSale\r\nSavedAmountTotal=12.50\r\n");
+
+    w.form->LoadAndConfigureForm_Main();
+    QCOMPARE(w.messages.take(), QStringList());
+    w.form->findChild<QAction *>(QStringLiteral("ReprintReceipt"))->trigger();
+    QCOMPARE(w.messages.take(), QStringList());
+    QCOMPARE(w.printer.jobs.size(), 1);
+    QVERIFY(w.printer.jobs.at(0).text.contains("12.50"));
 }
 
 QTEST_MAIN(TestBadInput)
