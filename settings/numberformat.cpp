@@ -89,6 +89,10 @@ std::optional<QString> ungrouped(QStringView integer, const QLocale &locale)
         const bool top = i == 0;
         if (part.isEmpty() || !allDigits(part) || (top ? part.size() > size : part.size() != size))
             return std::nullopt;
+        // No region writes a separator after a leading zero: "0,500" is a mistyped
+        // decimal, never five hundred.
+        if (top && part.front() == u'0')
+            return std::nullopt;
         digits += part;
     }
     return digits;

@@ -25,7 +25,8 @@ QString formatCurrency(double value, const QLocale &locale = QLocale());
 // A plain decimal number as a clerk types it: optional sign, digits (0-9 or the
 // locale's own), at most one decimal separator, surrounding spaces allowed. Group
 // separators only where the locale puts them: in the integer part, between groups of
-// the locale's sizes ("1,250.00" but not "12,50", ",5" or "1,,50" in en_US). No
+// the locale's sizes, the first group not starting with 0 ("1,250.00" but not "12,50",
+// "0,500", ",5" or "1,,50" in en_US). No
 // exponent, currency sign, NaN or infinity.
 std::optional<double> parseAmount(const QString &text, const QLocale &locale = QLocale());
 

@@ -180,19 +180,20 @@ void TestNumberFormat::amountEdges_data()
 
 void TestNumberFormat::amountEdges()
 {
+    QFETCH(QLocale, locale);
     QFETCH(QString, typed);
     QFETCH(bool, requirePositive);
     QFETCH(QString, message);
     QFETCH(double, amount);
     QFETCH(QString, recorded);
 
-    const Result<double> check = checkAmount(typed, requirePositive, kEnglish);
+    const Result<double> check = checkAmount(typed, requirePositive, locale);
     QCOMPARE(check.error(), message);
     if (!message.isEmpty())
         return;
     QCOMPARE(shownCheck(check), shown(amount));
     QVERIFY(!std::signbit(*check) || amount < 0); // never -0
-    QCOMPARE(formatTwoDecimals(*check, kEnglish), recorded);
+    QCOMPARE(formatTwoDecimals(*check, locale), recorded);
 }
 
 void TestNumberFormat::regionalSeparatorsAndDigits_data()

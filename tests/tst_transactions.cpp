@@ -5,6 +5,7 @@
 #include "tests/support/moneycases.h"
 #include "tests/support/sessionfixture.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace vtl;
@@ -173,12 +174,16 @@ void TestTransactions::amountEdges_data()
 // The amount the component is given is the amount the record keeps: the same cents.
 void TestTransactions::amountEdges()
 {
+    QFETCH(QLocale, locale);
     QFETCH(QString, typed);
     QFETCH(bool, requirePositive);
     QFETCH(QString, message);
     QFETCH(double, amount);
     QFETCH(QString, recorded);
 
+    const QLocale before;
+    QLocale::setDefault(locale);
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
     Counter counter;
     const TransactionCommand command = requirePositive ? TransactionCommand::CreditSale : TransactionCommand::GiftBalance;
     const QString operation = requirePositive ? u"RunCreditSale"_qs : u"RunGiftBalance"_qs;

@@ -2,30 +2,40 @@
 
 #include "payment/amountcheck.h"
 
+#include <QLocale>
 #include <QString>
 #include <QTest>
 
 namespace vtl::test {
 
-// Amounts at the edges, as a clerk types them in en_US, and what becomes of them: the
-// message the amount check shows, or the amount the component is given and the total
-// the record keeps. Shared by the amount check's test and the transaction commands'
-// test, so the parser and the commands are held to one table.
-// Columns: typed, requirePositive (false: the balance enquiry), message, amount, recorded.
+// Amounts at the edges, as a clerk types them (in en_US unless the row names de_DE), and
+// what becomes of them: the message the amount check shows, or the amount the component
+// is given and the total the record keeps. Shared by the amount check's test and the
+// transaction commands' test, so the parser and the commands are held to one table.
+// Columns: locale, typed, requirePositive (false: the balance enquiry), message, amount,
+// recorded (in the row's locale).
 inline void addMoneyEdgeCases()
 {
+    QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("requirePositive");
     QTest::addColumn<QString>("message");
     QTest::addColumn<double>("amount");
     QTest::addColumn<QString>("recorded");
 
-    const auto accepted = [](const char *name, const QString &typed, bool requirePositive, double amount,
-                             const QString &recorded) {
-        QTest::newRow(name) << typed << requirePositive << QString() << amount << recorded;
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const auto acceptedIn = [](const QLocale &locale, const char *name, const QString &typed, bool requirePositive,
+                               double amount, const QString &recorded) {
+        QTest::newRow(name) << locale << typed << requirePositive << QString() << amount << recorded;
     };
-    const auto refused = [](const char *name, const QString &typed, const QString &message) {
-        QTest::newRow(name) << typed << true << message << 0.0 << QString();
+    const auto refusedIn = [](const QLocale &locale, const char *name, const QString &typed, const QString &message) {
+        QTest::newRow(name) << locale << typed << true << message << 0.0 << QString();
+    };
+    const auto accepted = [&](const char *name, const QString &typed, bool requirePositive, double amount,
+                              const QString &recorded) { acceptedIn(english, name, typed, requirePositive, amount, recorded); };
+    const auto refused = [&](const char *name, const QString &typed, const QString &message) {
+        refusedIn(english, name, typed, message);
     };
 
     accepted("plain", u"12.50"_qs, true, 12.5, u"12.50"_qs);
@@ -73,6 +83,18 @@ inline void addMoneyEdgeCases()
     refused("nan", u"nan"_qs, kOnlyNumbersMessage);
     refused("infinity", u"inf"_qs, kOnlyNumbersMessage);
     refused("beyond any number", u'1' + QString(309, u'0'), kOnlyNumbersMessage);
+    // A group separator after a leading zero is a mistyped decimal, not a thousand times the amount.
+    refused("group after a leading zero", u"0,500"_qs, kOnlyNumbersMessage);
+    refused("group after a leading zero, cents", u"0,050"_qs, kOnlyNumbersMessage);
+    refused("group after leading zeros", u"00,500"_qs, kOnlyNumbersMessage);
+    refused("zero-led group in millions", u"0,000,500"_qs, kOnlyNumbersMessage);
+
+    acceptedIn(german, "de_DE: decimal comma", u"12,50"_qs, true, 12.5, u"12,50"_qs);
+    acceptedIn(german, "de_DE: groups", u"1.250,00"_qs, true, 1250.0, u"1250,00"_qs);
+    acceptedIn(german, "de_DE: leading zero", u"0,50"_qs, true, 0.5, u"0,50"_qs);
+    refusedIn(german, "de_DE: group after a leading zero", u"0.500"_qs, kOnlyNumbersMessage);
+    refusedIn(german, "de_DE: group after leading zeros", u"00.500"_qs, kOnlyNumbersMessage);
+    refusedIn(german, "de_DE: point as decimal", u"12.50"_qs, kOnlyNumbersMessage);
 }
 
 } // namespace vtl::test
