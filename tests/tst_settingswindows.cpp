@@ -108,6 +108,59 @@ QByteArray crlf(const QStringList &lines)
     return (lines.join(u"\r\n"_qs) + u"\r\n"_qs).toUtf8();
 }
 
+// One control of a settings window: the key it shows, what the file holds at start,
+// what the control shows, what the clerk enters and what is saved under the key.
+struct ControlRow
+{
+    const char *control;
+    QString key;
+    QString fileValue;
+    QString shown; // a field's or list's text, or "1"/"0" for a check box
+    QString entered;
+    QString saved;
+};
+
+QStringList fileLines(const QList<ControlRow> &rows, QString ControlRow::*value)
+{
+    QStringList lines;
+    for (const ControlRow &row : rows)
+        lines.append(row.key + u'=' + row.*value);
+    return lines;
+}
+
+// Checks that each control shows its own key's value, then enters the row's new value.
+void checkShownThenEnter(const QWidget *window, const QList<ControlRow> &rows)
+{
+    for (const ControlRow &row : rows) {
+        QWidget *control = child(window, QString::fromLatin1(row.control));
+        QVERIFY2(control, row.control);
+        if (auto *box = qobject_cast<QCheckBox *>(control)) {
+            QVERIFY2(box->isChecked() == (row.shown == u"1"), row.control);
+            box->setChecked(row.entered == u"1");
+        } else if (auto *list = qobject_cast<QComboBox *>(control)) {
+            QCOMPARE(list->currentText(), row.shown);
+            list->setCurrentIndex(list->findText(row.entered));
+        } else {
+            auto *field = qobject_cast<QLineEdit *>(control);
+            QCOMPARE(field->text(), row.shown);
+            field->setText(row.entered);
+        }
+    }
+}
+
+// The default locale for the life of a test; the previous one comes back afterwards.
+class DefaultLocale
+{
+public:
+    explicit DefaultLocale(const QLocale &locale) { QLocale::setDefault(locale); }
+    ~DefaultLocale() { QLocale::setDefault(m_previous); }
+    DefaultLocale(const DefaultLocale &) = delete;
+    DefaultLocale &operator=(const DefaultLocale &) = delete;
+
+private:
+    QLocale m_previous;
+};
+
 void writeCreditSaleRecord(const test::WorkingFolder &folder)
 {
     SettingsTable record = test::creditSaleRecord();
@@ -134,6 +187,9 @@ private slots:
     void failedWriteLeavesTheWindowOpen_data();
     void failedWriteLeavesTheWindowOpen();
     void emailShowsAndStoresEverySetting();
+    void tipSettingsShowAndStoreEachKey();
+    void numberChecksFollowTheRegion_data();
+    void numberChecksFollowTheRegion();
     void printerOptionsShowAndStoreInMemory_data();
     void printerOptionsShowAndStoreInMemory();
     void emailAddressRule_data();
@@ -237,16 +293,7 @@ void TestSettingsWindows::windowsOpenWithTheirCaptionFocusAndTabOrder()
 
 void TestSettingsWindows::setupShowsAndStoresEverySetting()
 {
-    struct Row
-    {
-        const char *control;
-        QString key;
-        QString fileValue; // what the file holds at start
-        QString shown;     // a field's text, or "1"/"0" for a check box
-        QString entered;
-        QString saved;
-    };
-    const QList<Row> rows{
+    const QList<ControlRow> rows{
         {"Text_CopiesToPrint", ReceiptKey::IntCopiesToPrint, u"2"_qs, u"2"_qs, u"3"_qs, u"3"_qs},
         {"Check_Print2PerPage", ReceiptKey::Print2PerPage, u"True"_qs, u"1"_qs, u"0"_qs, u"0"_qs},
         {"Combo_Printers", ReceiptKey::DefaultPrinter, u"Office"_qs, u"Office"_qs, u"Receipt Printer"_qs,
@@ -274,12 +321,8 @@ void TestSettingsWindows::setupShowsAndStoresEverySetting()
         {"Check_EnableLogs", ReceiptKey::EnableLogs, u"True"_qs, u"1"_qs, u"1"_qs, u"1"_qs},
         {"Check_VoidAfterAuth", ReceiptKey::VoidAfterAuth, u"False"_qs, u"0"_qs, u"1"_qs, u"1"_qs},
     };
-    QStringList before;
-    QStringList after;
-    for (const Row &row : rows) {
-        before.append(row.key + u'=' + row.fileValue);
-        after.append(row.key + u'=' + row.saved);
-    }
+    QStringList before = fileLines(rows, &ControlRow::fileValue);
+    QStringList after = fileLines(rows, &ControlRow::saved);
     // Settings the window does not show pass through unchanged.
     for (const QString &line : {u"PrintTipLine=True"_qs, u"PrintSuggestedTips=False"_qs, u"Tip1=10"_qs,
                                 u"Tip2=15"_qs, u"Tip3=20"_qs, u"VoidPrefix=S7-"_qs}) {
@@ -295,20 +338,7 @@ void TestSettingsWindows::setupShowsAndStoresEverySetting()
         QCOMPARE(printers->itemText(0), u"Receipt Printer"_qs); // the printing system's order
         QCOMPARE(printers->itemText(1), u"Office"_qs);
         QCOMPARE(setup->DropdownSettingAtLoad, u"0"_qs);
-        for (const Row &row : rows) {
-            QWidget *control = child(setup, QString::fromLatin1(row.control));
-            if (auto *box = qobject_cast<QCheckBox *>(control)) {
-                QVERIFY2(box->isChecked() == (row.shown == u"1"), row.control);
-                box->setChecked(row.entered == u"1");
-            } else if (auto *list = qobject_cast<QComboBox *>(control)) {
-                QCOMPARE(list->currentText(), row.shown);
-                list->setCurrentIndex(list->findText(row.entered));
-            } else {
-                auto *field = qobject_cast<QLineEdit *>(control);
-                QCOMPARE(field->text(), row.shown);
-                field->setText(row.entered);
-            }
-        }
+        checkShownThenEnter(setup, rows);
         click(setup, u"Command_Save"_qs);
         QVERIFY(!setup->isVisible());
     });
@@ -625,34 +655,103 @@ void TestSettingsWindows::failedWriteLeavesTheWindowOpen()
 
 void TestSettingsWindows::emailShowsAndStoresEverySetting()
 {
+    const QList<ControlRow> rows{
+        {"Check_EmailSend", EmailKey::EmailSend, u"True"_qs, u"1"_qs, u"0"_qs, u"0"_qs},
+        {"Text_EmailToAddress", EmailKey::EmailToAddress, u"a@b.example"_qs, u"a@b.example"_qs,
+         u"x@y.example;q@r.example"_qs, u"x@y.example;q@r.example"_qs},
+        {"Text_EmailSubject", EmailKey::EmailSubject, u"Your receipt"_qs, u"Your receipt"_qs, u"Copy=1"_qs,
+         u"Copy-1"_qs},
+        {"Check_EmailSendWithoutDisplay", EmailKey::EmailSendWithoutDisplay, u"False"_qs, u"0"_qs, u"1"_qs, u"1"_qs},
+    };
     Window w;
-    w.folder.write(kEmailSettingsFile,
-                   "EmailSend=True\r\nEmailToAddress=a@b.example\r\nEmailSubject=Your receipt\r\n"
-                   "EmailSendWithoutDisplay=False\r\n");
+    w.folder.write(kEmailSettingsFile, crlf(fileLines(rows, &ControlRow::fileValue)));
     w.start();
-    withSetup(w, [](Form_Setup *setup) {
-        withEmail(setup, [](Form_Email *email) {
-            auto *send = child<QCheckBox>(email, u"Check_EmailSend"_qs);
-            auto *withoutDisplay = child<QCheckBox>(email, u"Check_EmailSendWithoutDisplay"_qs);
-            auto *to = child<QLineEdit>(email, u"Text_EmailToAddress"_qs);
-            auto *subject = child<QLineEdit>(email, u"Text_EmailSubject"_qs);
-            QVERIFY(send->isChecked());
-            QVERIFY(!withoutDisplay->isChecked());
-            QCOMPARE(to->text(), u"a@b.example"_qs);
-            QCOMPARE(subject->text(), u"Your receipt"_qs);
-            send->setChecked(false);
-            withoutDisplay->setChecked(true);
-            to->setText(u"x@y.example;q@r.example"_qs);
-            subject->setText(u"Copy=1"_qs);
+    withSetup(w, [&](Form_Setup *setup) {
+        withEmail(setup, [&](Form_Email *email) {
+            checkShownThenEnter(email, rows);
             click(email, u"Command_Save"_qs);
             QVERIFY(!email->isVisible());
         });
         QVERIFY(setup->isVisible());
     });
     QCOMPARE(w.messages.take(), QStringList());
-    QCOMPARE(w.folder.read(kEmailSettingsFile),
-             QByteArray("EmailSend=0\r\nEmailToAddress=x@y.example;q@r.example\r\nEmailSubject=Copy-1\r\n"
-                        "EmailSendWithoutDisplay=1\r\n"));
+    QCOMPARE(QString::fromUtf8(w.folder.read(kEmailSettingsFile)),
+             QString::fromUtf8(crlf(fileLines(rows, &ControlRow::saved))));
+}
+
+void TestSettingsWindows::tipSettingsShowAndStoreEachKey()
+{
+    // Five distinct values, so that a value shown or saved under a neighbour's key shows.
+    const QList<ControlRow> rows{
+        {"Check_PrintTipLine", ReceiptKey::PrintTipLine, u"False"_qs, u"0"_qs, u"1"_qs, u"1"_qs},
+        {"Check_PrintSuggestedTips", ReceiptKey::PrintSuggestedTips, u"True"_qs, u"1"_qs, u"0"_qs, u"0"_qs},
+        {"Text_Tip1", ReceiptKey::Tip1, u"11"_qs, u"11"_qs, u"14"_qs, u"14"_qs},
+        {"Text_Tip2", ReceiptKey::Tip2, u"22"_qs, u"22"_qs, u"25"_qs, u"25"_qs},
+        {"Text_Tip3", ReceiptKey::Tip3, u"33"_qs, u"33"_qs, u"36"_qs, u"36"_qs},
+    };
+    Window w;
+    w.start(crlf(fileLines(rows, &ControlRow::fileValue)));
+    withSetup(w, [&](Form_Setup *setup) {
+        withTips(setup, [&](Form_TipSettings *tips) {
+            checkShownThenEnter(tips, rows);
+            click(tips, u"Command_Save"_qs);
+            QVERIFY(!tips->isVisible());
+        });
+        for (const ControlRow &row : rows)
+            QCOMPARE(w.form->receiptSettings().text(row.key), row.saved);
+        click(setup, u"Command_Save"_qs);
+    });
+    QCOMPARE(w.messages.take(), QStringList());
+    const QString saved = QString::fromUtf8(w.folder.read(kReceiptHeaderFooterFile));
+    for (const QString &line : fileLines(rows, &ControlRow::saved))
+        QVERIFY2(saved.contains(line + u"\r\n"_qs), qPrintable(line));
+}
+
+void TestSettingsWindows::numberChecksFollowTheRegion_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("refused");
+
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    for (const char *field : {"Text_Tip2", "Text_CopiesToPrint", "Text_NumberOfSpacesAtBottom"}) {
+        const QString name = QString::fromLatin1(field);
+        QTest::addRow("de_DE, %s, decimal comma", field) << german << name << u"12,5"_qs << false;
+        QTest::addRow("de_DE, %s, decimal point", field) << german << name << u"12.5"_qs << true;
+        QTest::addRow("en_US, %s, decimal point", field) << english << name << u"12.5"_qs << false;
+        QTest::addRow("en_US, %s, decimal comma", field) << english << name << u"12,5"_qs << true;
+    }
+}
+
+void TestSettingsWindows::numberChecksFollowTheRegion()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(bool, refused);
+
+    const DefaultLocale region(locale);
+    Window w;
+    w.start();
+    const auto leave = [&](QDialog *window) {
+        auto *edit = child<QLineEdit>(window, field);
+        edit->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), edit);
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        press(Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.messages.take(), refused ? QStringList{kNotANumber} : QStringList());
+        QCOMPARE(QApplication::focusWidget() == edit, refused);
+    };
+    withSetup(w, [&](Form_Setup *setup) {
+        if (field.startsWith(u"Text_Tip"))
+            withTips(setup, leave);
+        else
+            leave(setup);
+    });
 }
 
 void TestSettingsWindows::printerOptionsShowAndStoreInMemory_data()
