@@ -169,6 +169,7 @@ private slots:
     void idsRiseAcrossRestarts();
 
     void giftCards();
+    void giftNumberTypedWithSpacesOrDashesIsOneCard();
     void giftRedeem_data();
     void giftRedeem();
     void amountsKeepTheirCents_data();
@@ -595,6 +596,7 @@ void TestSimulator::giftCards()
     QCOMPARE(r.TransactionType, QStringLiteral("GiftRedeemMax"));
     QCOMPARE(rig.sim->Request().Amount, 20.5);
     QCOMPARE(r.Balance, 0.0);
+    QVERIFY(!rig.sim->journalEntries().isEmpty());
     QCOMPARE(rig.sim->journalEntries().last().cents, qint64(2050));
 
     QVERIFY(!rig.gift(Op::GiftRedeem, number, 1));
@@ -609,6 +611,22 @@ void TestSimulator::giftCards()
     QCOMPARE(r.Message, QStringLiteral("Invalid card number."));
     QVERIFY(!rig.gift(Op::GiftAddValue, number, 100000));
     QCOMPARE(r.Message, QStringLiteral("Amount exceeds limit."));
+}
+
+// A clerk types a card's number with or without its spaces or dashes: one card, one balance.
+void TestSimulator::giftNumberTypedWithSpacesOrDashesIsOneCard()
+{
+    vtl::test::WorkingFolder folder;
+    Rig rig;
+    const auto &r = rig.sim->Result();
+    QVERIFY(rig.gift(Op::GiftAddValue, QStringLiteral("6006 4912 3456 7890"), 25));
+    QVERIFY(rig.gift(Op::GiftBalance, QStringLiteral("6006491234567890"), 0));
+    QCOMPARE(r.Balance, 25.0);
+    QVERIFY(rig.gift(Op::GiftRedeem, QStringLiteral("6006-4912-3456-7890"), 10));
+    QCOMPARE(r.TransactionType, QStringLiteral("GiftRedeem"));
+    QCOMPARE(r.Balance, 15.0);
+    QCOMPARE(r.AccountNumber, QStringLiteral("XXXXXXXXXXXX7890"));
+    QCOMPARE(rig.sim->giftCards().size(), 1);
 }
 
 void TestSimulator::giftRedeem_data()
@@ -654,6 +672,7 @@ void TestSimulator::giftRedeem()
     QVERIFY2(receipt.contains(QStringLiteral("Gift Card Balance: $%1\r\n").arg(after)), qPrintable(receipt));
     auto *sim = dynamic_cast<Simulator *>(&rig.session.component());
     QVERIFY(sim->giftBalance(number) == afterAmount); // exactly, not nearly
+    QVERIFY(!sim->journalEntries().isEmpty());
     QCOMPARE(sim->journalEntries().last().type, type);
 }
 
@@ -681,6 +700,7 @@ void TestSimulator::amountsKeepTheirCents()
     {
         Rig rig;
         QVERIFY(rig.sale(QStringLiteral("4242424242424242"), amount));
+        QVERIFY(!rig.sim->journalEntries().isEmpty());
         QCOMPARE(rig.sim->journalEntries().last().cents, cents);
         QVERIFY(folder.read(QStringLiteral("SimulatorJournal.txt")).contains(QByteArray("CreditSale " + text + ' ')));
         QVERIFY(rig.gift(Op::GiftAddValue, number, amount));
@@ -715,6 +735,7 @@ void TestSimulator::giftNumbersAreNotKeptInFull()
     QVERIFY(!bytes.contains(key.left(16)));
     QCOMPARE(vtl::test::modeOf(keyPath), 0600u);
     QCOMPARE(vtl::test::modeOf(journalPath), 0600u);
+    QCOMPARE(rig.sim->giftCards().size(), 1);
     const QString giftKey = rig.sim->giftCards().first().key;
 
     // Another installation has another key: the same card has another name there.
@@ -722,6 +743,7 @@ void TestSimulator::giftNumbersAreNotKeptInFull()
         vtl::test::WorkingFolder other;
         Rig elsewhere;
         QVERIFY(elsewhere.gift(Op::GiftAddValue, number, 25));
+        QCOMPARE(elsewhere.sim->giftCards().size(), 1);
         QVERIFY(elsewhere.sim->giftCards().first().key != giftKey);
     }
 
@@ -840,6 +862,7 @@ void TestSimulator::closeBatch()
     QCOMPARE(rig.sim->Result().Message, QStringLiteral("Batch closed: 2 transactions."));
     QCOMPARE(rig.sim->RunCloseBatch(), QStringLiteral("Batch closed: 0 transactions."));
     const QList<JournalEntry> entries = rig.sim->journalEntries();
+    QCOMPARE(entries.size(), 3);
     QCOMPARE(entries.at(0).state, kSettledState);
     QCOMPARE(entries.at(1).state, kSettledState);
     QCOMPARE(entries.at(2).state, kDeclinedState);
@@ -857,6 +880,7 @@ void TestSimulator::journalSurvivesReload()
         QVERIFY(rig.gift(Op::GiftAddValue, QStringLiteral("6006491234567890"), 40));
         QVERIFY(rig.gift(Op::GiftRedeem, QStringLiteral("6006491234567890"), 15));
         before = rig.sim->journalEntries();
+        QCOMPARE(before.size(), 3);
         QCOMPARE(rig.sim->journalPath(), folder.filePath(QStringLiteral("Training.txt")));
     }
     QVERIFY(QFile::exists(folder.filePath(QStringLiteral("Training.txt"))));
