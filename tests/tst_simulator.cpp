@@ -148,6 +148,22 @@ bool leaksNothing(const vtl::PaymentResult &r, const QStringList &secrets)
     return true;
 }
 
+// What the clerk typed that must never come back in a result: the whole card, bank
+// account and routing numbers (the last four digits are what the mask shows), the
+// expiry and the PIN.
+QStringList secretsOf(const CardEntryData &entry)
+{
+    QStringList secrets;
+    for (const QString &number : {digitsOnly(entry.cardNumber), digitsOnly(entry.account), digitsOnly(entry.routing)})
+        if (number.size() > 4)
+            secrets.append(number);
+    if (!entry.expiry.isEmpty())
+        secrets.append(entry.expiry);
+    if (entry.pin.size() >= 4)
+        secrets.append(entry.pin);
+    return secrets;
+}
+
 } // namespace
 
 class TestSimulator : public QObject
@@ -427,8 +443,7 @@ void TestSimulator::outcomes()
     QVERIFY(rig.sim->ErrorDescription().isEmpty());
     // With the window, a decline is told to the clerk in the simulator's own window.
     QCOMPARE(rig.entry->declines, approved ? QStringList() : QStringList{r.Message});
-    QVERIFY(leaksNothing(r, {digitsOnly(entry.cardNumber).isEmpty() ? QStringLiteral("\x01") : digitsOnly(entry.cardNumber),
-                             QStringLiteral("12/34")}));
+    QVERIFY(leaksNothing(r, secretsOf(entry)));
     // Every decision is journaled under its id, declined ones as such.
     const QList<JournalEntry> journal = rig.sim->journalEntries();
     QCOMPARE(journal.size(), 1);
@@ -921,6 +936,17 @@ void TestSimulator::journalHoldsNoSecrets()
         QVERIFY2(!bytes.contains(secret), secret);
     QVERIFY(bytes.contains("XXXXXXXXXXXX4444"));
     QVERIFY(bytes.contains("DebitSale 9.00"));
+    // Nor an ACH account or routing number.
+    rig.sim->PrepareTransaction();
+    rig.sim->Request().Amount = 7;
+    const CardEntryData account = bank(QStringLiteral("110000000"), QStringLiteral("000123456789"));
+    rig.entry->answers.append(account);
+    QVERIFY(rig.sim->RunACHSale());
+    QVERIFY(leaksNothing(rig.sim->Result(), secretsOf(account)));
+    const QByteArray withAch = folder.read(QStringLiteral("SimulatorJournal.txt"));
+    for (const char *secret : {"110000000", "000123456789"})
+        QVERIFY2(!withAch.contains(secret), secret);
+    QVERIFY(withAch.contains("XXXXXXXX6789"));
     QVERIFY(bytes.contains("Card%20declined."));
     QCOMPARE(vtl::test::modeOf(folder.filePath(QStringLiteral("SimulatorJournal.txt"))), 0600u);
 }
