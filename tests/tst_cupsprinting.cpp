@@ -4,6 +4,7 @@
 #include "settings/settingsfiles.h"
 #include "tests/support/privatecups.h"
 #include "tests/support/receiptdesk.h"
+#include "tests/support/testsupport.h"
 
 #include <QFile>
 #include <QTest>
@@ -42,7 +43,7 @@ private:
 void TestCupsPrinting::initTestCase()
 {
     if (!PrivateCups::available())
-        QSKIP("cupsd is not installed");
+        VTL_NEEDS_TOOL("cupsd is not installed");
     const QString error = m_cups.start();
     QVERIFY2(error.isEmpty(), qPrintable(error));
 }

@@ -85,7 +85,7 @@ private:
 void TestEndToEnd::initTestCase()
 {
     if (!PrivateCups::available())
-        QSKIP("the CUPS scheduler is not installed");
+        VTL_NEEDS_TOOL("the CUPS scheduler is not installed");
     const QString problem = m_cups.start();
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }

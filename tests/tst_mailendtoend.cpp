@@ -121,12 +121,8 @@ void TestMailEndToEnd::creditSaleIsMailedAndPrinted()
 {
     const QString python = SmtpSink::python();
     const QString msmtp = QStandardPaths::findExecutable(u"msmtp"_qs);
-    if (python.isEmpty() || msmtp.isEmpty()) {
-        const char *why = "needs python3-aiosmtpd and msmtp";
-        if (qEnvironmentVariableIsSet("VTL_REQUIRE_TEST_TOOLS"))
-            QFAIL(why);
-        QSKIP(why);
-    }
+    if (python.isEmpty() || msmtp.isEmpty())
+        VTL_NEEDS_TOOL("needs python3-aiosmtpd and msmtp");
     SmtpSink sink;
     const QString problem = sink.start(python);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));

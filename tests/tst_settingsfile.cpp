@@ -294,12 +294,14 @@ void TestSettingsFile::failedWriteKeepsOldFile()
 
     test::handToUnprivileged(folder.path());
     ::chmod(QFile::encodeName(folder.path()).constData(), 0555);
-    const QString error = test::runUnprivileged([&] {
+    // The child says what the write reported, so that a crash of the child is not taken
+    // for the failure the write must report.
+    const QString reported = test::runUnprivileged([&] {
         const Status result = files.writeReceiptHeaderFooter(state.ReceiptHeaderFooter);
-        return result.ok() ? QString() : result.error() + u' ';
+        return result.ok() ? u"success"_qs : u"failure: "_qs + result.error();
     });
     ::chmod(QFile::encodeName(folder.path()).constData(), 0755);
-    QVERIFY2(!error.isEmpty(), "the write into a read-only folder reported success");
+    QVERIFY2(reported.startsWith(u"failure: "_qs) && reported.contains(u"Permission denied"_qs), qPrintable(reported));
     QCOMPARE(folder.read(kReceiptHeaderFooterFile), before);
     QCOMPARE(folder.entries().size(), 4); // no temporary left behind
 }

@@ -7,6 +7,15 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+// A tool the test needs is missing: a failure where the test script has installed every
+// tool (it sets VTL_REQUIRE_TEST_TOOLS), a skip on a developer's machine without it.
+#define VTL_NEEDS_TOOL(why)                                                                                            \
+    do {                                                                                                               \
+        if (qEnvironmentVariableIsSet("VTL_REQUIRE_TEST_TOOLS"))                                                       \
+            QFAIL(why);                                                                                                \
+        QSKIP(why);                                                                                                    \
+    } while (false)
+
 namespace vtl::test {
 
 // Collects the program's messages instead of showing boxes, for the life of the object.
