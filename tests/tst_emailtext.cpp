@@ -78,6 +78,27 @@ void TestEmailText::body_data()
     QTest::newRow("gift add value without tip line")
         << QStringList() << QStringList{QStringLiteral("SavedTransactionType=GiftAddValue")}
         << kHeader + identity(QStringLiteral("GiftAddValue")) + kTotal + kBalance + kFooter;
+    QTest::newRow("suggested tips without the tip line: no tips")
+        << QStringList{QStringLiteral("PrintSuggestedTips=1"), QStringLiteral("Tip2=18.5")} << QStringList()
+        << kHeader + identity(QStringLiteral("CreditSale")) + kTotal + kIssuer + kSignature + kFooter;
+    QTest::newRow("gift redeem max: total and balance")
+        << QStringList() << QStringList{QStringLiteral("SavedTransactionType=GiftRedeemMax")}
+        << kHeader + identity(QStringLiteral("GiftRedeemMax")) + kTotal + kBalance + kFooter;
+    QTest::newRow("credit return with tip line: tip lines, refund agreement")
+        << QStringList{QStringLiteral("PrintTipLine=True")} << QStringList{QStringLiteral("SavedTransactionType=CreditReturn")}
+        << kHeader + identity(QStringLiteral("CreditReturn")) + kAmount + kTipLines + kRefund + kFooter;
+    QTest::newRow("debit sale: issuer agreement, no signature")
+        << QStringList() << QStringList{QStringLiteral("SavedTransactionType=DebitSale")}
+        << kHeader + identity(QStringLiteral("DebitSale")) + kTotal + kIssuer + kFooter;
+    QTest::newRow("debit return: refund agreement")
+        << QStringList() << QStringList{QStringLiteral("SavedTransactionType=DebitReturn")}
+        << kHeader + identity(QStringLiteral("DebitReturn")) + kTotal + kRefund + kFooter;
+    QTest::newRow("ACH sale: no agreement, no signature")
+        << QStringList() << QStringList{QStringLiteral("SavedTransactionType=ACHSale")}
+        << kHeader + identity(QStringLiteral("ACHSale")) + kTotal + kFooter;
+    QTest::newRow("credit auth: issuer agreement and signature")
+        << QStringList() << QStringList{QStringLiteral("SavedTransactionType=CreditAuth")}
+        << kHeader + identity(QStringLiteral("CreditAuth")) + kTotal + kIssuer + kSignature + kFooter;
     QTest::newRow("no transaction recorded yet")
         << QStringList()
         << QStringList{QStringLiteral("SavedReceiptNo="), QStringLiteral("SavedTransID="), QStringLiteral("SavedDate="),

@@ -158,6 +158,13 @@ void TestReceiptText::wholeReceipts_data()
         << QStringList{QStringLiteral("PrintTipLine=True")} << QStringList{QStringLiteral("SavedTransactionType=CreditReturn")}
         << QStringList{kHeader + kIdentity + typeLines(QStringLiteral("CreditReturn")) + amountLine() + kTipLines
                        + kRefund + kFooter};
+    QTest::newRow("suggested tips without the tip line: no tips")
+        << QStringList{QStringLiteral("PrintSuggestedTips=True"), QStringLiteral("Tip2=") + decimal("18.5")}
+        << QStringList() << QStringList{sale};
+    QTest::newRow("gift redeem max: total and balance")
+        << QStringList() << QStringList{QStringLiteral("SavedTransactionType=GiftRedeemMax")}
+        << QStringList{kHeader + kIdentity + typeLines(QStringLiteral("GiftRedeemMax")) + totalLine() + balanceLine()
+                       + kFooter};
     QTest::newRow("tip line on a debit sale")
         << QStringList{QStringLiteral("PrintTipLine=True"), QStringLiteral("PrintSuggestedTips=True")}
         << QStringList{QStringLiteral("SavedTransactionType=DebitSale")}

@@ -177,6 +177,7 @@ private slots:
     void windowsOpenWithTheirCaptionFocusAndTabOrder_data();
     void windowsOpenWithTheirCaptionFocusAndTabOrder();
     void setupShowsAndStoresEverySetting();
+    void setupReadsAbsentKeysInItsOrder();
     void setupSaveWithoutChange();
     void merchantListChangeMovesTheMainWindow_data();
     void merchantListChangeMovesTheMainWindow();
@@ -351,6 +352,47 @@ void TestSettingsWindows::setupShowsAndStoresEverySetting()
     QCOMPARE(w.child<QPushButton>("Command_CreditSale")->text(), u"Save CC Only"_qs);
     QCOMPARE(w.form->receiptSettings().text(ReceiptKey::StringHeader1), u"Tom-Jerry"_qs);
     QCOMPARE(w.form->focusWidget(), w.child("Text_Amount"));
+}
+
+// A key the file lacks is added where the Setup window first reads it, so a file saved
+// afterwards lists them in the window's order.
+void TestSettingsWindows::setupReadsAbsentKeysInItsOrder()
+{
+    using namespace ReceiptKey;
+    const QStringList setupOrder{IntCopiesToPrint,
+                                 Print2PerPage,
+                                 StringHeader1,
+                                 StringHeader2,
+                                 StringHeader3,
+                                 StringHeader4,
+                                 StringFooter1,
+                                 StringFooter2,
+                                 StringFooter3,
+                                 NumberOfSpacesAtBottom,
+                                 CharacterToUseAtBottom,
+                                 DefaultPrinter,
+                                 DisplayCreditButtons,
+                                 DisplayDebitButtons,
+                                 DisplayACHButtons,
+                                 DisplayGiftButtons,
+                                 DisplayCustomerFieldsAndButtons,
+                                 RequireCustomerNo,
+                                 DisplayMerchantAccountDropdown,
+                                 AuthOnly,
+                                 EnableLogs,
+                                 VoidAfterAuth};
+    Window w;
+    w.start(QByteArray("VoidPrefix=S7-\r\n"));
+    const QStringList before = w.form->receiptSettings().keys();
+    withSetup(w, [](Form_Setup *setup) { click(setup, u"Command_Cancel"_qs); });
+    const QStringList after = w.form->receiptSettings().keys();
+    QCOMPARE(after.mid(0, before.size()), before);
+    QStringList expected;
+    for (const QString &key : setupOrder)
+        if (!before.contains(key))
+            expected.append(key);
+    QVERIFY(expected.contains(IntCopiesToPrint)); // the window, not the start, read these
+    QCOMPARE(after.mid(before.size()), expected);
 }
 
 void TestSettingsWindows::setupSaveWithoutChange()
