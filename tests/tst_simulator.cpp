@@ -174,6 +174,8 @@ private slots:
     void amountsKeepTheirCents_data();
     void amountsKeepTheirCents();
     void giftNumbersAreNotKeptInFull();
+    void damagedKeyStopsOnlyGiftOperations_data();
+    void damagedKeyStopsOnlyGiftOperations();
 
     void voidOfEachState();
     void voidOfGiftGivesValueBack();
@@ -733,10 +735,54 @@ void TestSimulator::giftNumbersAreNotKeptInFull()
     QVERIFY(rig.sim->Result().TransactionId.isEmpty());
     QVERIFY(!QFile::exists(keyPath));
     QVERIFY(rig.sale(QStringLiteral("4242424242424242"), 2)); // cards go on
-    // A key file that is not a key is a fault too.
-    folder.write(QStringLiteral("SimulatorJournal.txt.key"), "not a key\n");
-    QVERIFY(!rig.sale(QStringLiteral("4242424242424242"), 3));
-    QVERIFY(rig.sim->ErrorDescription().contains(QStringLiteral("does not hold a key")));
+}
+
+void TestSimulator::damagedKeyStopsOnlyGiftOperations_data()
+{
+    QTest::addColumn<QByteArray>("keyFile");
+    QTest::addColumn<QString>("reason");
+    const QByteArray key(64, 'a');
+    QTest::newRow("not a key") << QByteArray("not a key\n") << QStringLiteral("does not hold a key");
+    QTest::newRow("empty") << QByteArray() << QStringLiteral("does not hold a key");
+    QTest::newRow("cut short") << key.left(40) << QStringLiteral("does not hold a key");
+    QTest::newRow("a line too many") << key + "\n" + key + "\n" << QStringLiteral("does not hold a key");
+    QTest::newRow("a folder in its place") << QByteArray("folder") << QStringLiteral("a folder stands in its place");
+}
+
+// A key file that cannot be read stops the gift operations, as a missing one does,
+// while card, debit and ACH work goes on; the file is left as it is for the clerk.
+void TestSimulator::damagedKeyStopsOnlyGiftOperations()
+{
+    QFETCH(QByteArray, keyFile);
+    QFETCH(QString, reason);
+    vtl::test::WorkingFolder folder;
+    const QString keyName = QStringLiteral("SimulatorJournal.txt.key");
+    if (keyFile == "folder")
+        QVERIFY(QDir().mkdir(keyName));
+    else
+        folder.write(keyName, keyFile);
+    const QString v = QStringLiteral("4242424242424242");
+
+    Rig rig(QStringLiteral("Prompt=No"));
+    QVERIFY2(rig.sale(v, 1), qPrintable(rig.sim->ErrorDescription()));
+    rig.sim->PrepareTransaction();
+    rig.sim->Request().Amount = 2;
+    rig.entry->answers.append(card(v, QStringLiteral("12/34"), QStringLiteral("Pat"), QStringLiteral("1234")));
+    QVERIFY2(rig.run(Op::DebitSale), qPrintable(rig.sim->ErrorDescription()));
+    rig.sim->PrepareTransaction();
+    rig.sim->Request().Amount = 3;
+    rig.entry->answers.append(bank(QStringLiteral("110000000"), QStringLiteral("000123456789")));
+    QVERIFY2(rig.run(Op::AchSale), qPrintable(rig.sim->ErrorDescription()));
+
+    for (const Op op : {Op::GiftAddValue, Op::GiftRedeem, Op::GiftBalance}) {
+        QVERIFY(!rig.gift(op, QStringLiteral("6006491234567890"), 5));
+        const QString said = rig.sim->ErrorDescription();
+        QVERIFY2(said.contains(folder.filePath(keyName)) && said.contains(reason), qPrintable(said));
+        QVERIFY(rig.sim->Result().TransactionId.isEmpty());
+    }
+    QCOMPARE(rig.sim->journalEntries().size(), 3);
+    if (keyFile != "folder")
+        QCOMPARE(folder.read(keyName), keyFile);
 }
 
 void TestSimulator::voidOfEachState()
