@@ -10,7 +10,11 @@
 #include "tests/support/sessionfixture.h"
 #include "tests/support/testsupport.h"
 
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vtl::simulator;
 using Op = Simulator::Operation;
@@ -184,6 +188,7 @@ private slots:
     void journalSurvivesReload();
     void journalHoldsNoSecrets();
     void unreadableJournalIsAFaultAndStaysUntouched();
+    void anotherUsersLinksAreNotFollowed();
 };
 
 void TestSimulator::rules()
@@ -969,6 +974,48 @@ void TestSimulator::unreadableJournalIsAFaultAndStaysUntouched()
     // The next call runs normally again.
     elsewhere.sim->LoadSetup(QStringLiteral("Prompt=No"));
     QVERIFY(elsewhere.sim->ErrorDescription().isEmpty());
+}
+
+// In a folder other users can write, a journal or key file that is another user's link
+// is not followed: the journal stops every operation, the key only gift operations, and
+// the files the links lead to stay as they are.
+void TestSimulator::anotherUsersLinksAreNotFollowed()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root can give a link to another user");
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("target.txt"));
+    const QByteArray original = "someone else's file\n";
+    {
+        QFile out(target);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(original);
+    }
+    QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0644), 0);
+    vtl::test::WorkingFolder folder;
+    const auto linkOfAnother = [&](const QString &name) {
+        const QByteArray link = QFile::encodeName(folder.filePath(name));
+        return ::symlink(QFile::encodeName(target).constData(), link.constData()) == 0
+               && ::lchown(link.constData(), 65534, 65534) == 0;
+    };
+    const QString v = QStringLiteral("4242424242424242");
+    QCOMPARE(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+
+    QVERIFY(linkOfAnother(QStringLiteral("SimulatorJournal.txt.key")));
+    Rig rig(QStringLiteral("Prompt=No"));
+    QVERIFY2(rig.sale(v, 1), qPrintable(rig.sim->ErrorDescription()));
+    QVERIFY(!rig.gift(Op::GiftAddValue, QStringLiteral("6006491234567890"), 5));
+    QVERIFY2(rig.sim->ErrorDescription().contains(QStringLiteral("SimulatorJournal.txt.key is a link made by another user")),
+             qPrintable(rig.sim->ErrorDescription()));
+
+    QVERIFY(QFile::remove(folder.filePath(QStringLiteral("SimulatorJournal.txt"))));
+    QVERIFY(linkOfAnother(QStringLiteral("SimulatorJournal.txt")));
+    QVERIFY(!rig.sale(v, 2));
+    QVERIFY2(rig.sim->ErrorDescription().contains(QStringLiteral("SimulatorJournal.txt is a link made by another user")),
+             qPrintable(rig.sim->ErrorDescription()));
+    ::chmod(QFile::encodeName(folder.path()).constData(), 0700);
+    QCOMPARE(vtl::test::readFile(target), original);
+    QCOMPARE(vtl::test::modeOf(target), 0644u);
 }
 
 QTEST_GUILESS_MAIN(TestSimulator)
