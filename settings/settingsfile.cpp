@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 
 #include <cerrno>
+#include <optional>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -238,6 +239,25 @@ bool writableByOthers(const QString &folder)
     if (info.st_mode & S_IWOTH)
         return true;
     return (info.st_mode & S_IWGRP) && !isPrivateGroupOf(info.st_gid, info.st_uid);
+}
+
+Status makeOwnerOnly(const QString &path)
+{
+    const Result<QString> target = followLinks(path);
+    if (!target)
+        return target.failure();
+    const int fd = ::open(native(*target).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return systemFailure(errno);
+    Status result;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        result = systemFailure(errno);
+    else if (S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) != 0
+             && ::fchmod(fd, info.st_mode & 0600) != 0)
+        result = systemFailure(errno);
+    ::close(fd);
+    return result;
 }
 
 Result<QByteArray> readFile(const QString &path)

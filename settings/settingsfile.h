@@ -5,10 +5,8 @@
 #include "settings/settingstable.h"
 
 #include <QByteArray>
-#include <QFileDevice>
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 namespace vtl {
 
@@ -57,6 +55,11 @@ bool writableByOthers(const QString &folder);
 // (a folder or other non-file in its place, no permission, a link not followed, an
 // I/O error).
 Result<QByteArray> readFile(const QString &path);
+
+// Takes the group's and others' permissions away from a plain file of the user running
+// the program (0644 becomes 0600), through the opened file, never by name. Another
+// user's file is left as it is: its mode is its owner's call.
+Status makeOwnerOnly(const QString &path);
 
 // The permissions a rewrite gives its file.
 enum class FileAccess {

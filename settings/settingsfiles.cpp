@@ -12,7 +12,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vtl {
@@ -32,28 +31,6 @@ SettingsTable tableOf(const SettingDefaults &defaults)
     for (const SettingDefault &line : defaults)
         table.set(line.key, line.text);
     return table;
-}
-
-// Takes the group's and others' permissions away from a plain file of ours (0644
-// becomes 0600). Another user's file is left as it is: its mode is its owner's call.
-// The mode is changed through the opened file, never by name.
-Status makeOwnerOnly(const QString &path)
-{
-    const Result<QString> target = settingsfile::followLinks(path);
-    if (!target)
-        return target.failure();
-    const int fd = ::open(QFile::encodeName(*target).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
-        return systemFailure(errno);
-    Status result;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        result = systemFailure(errno);
-    else if (S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) != 0
-             && ::fchmod(fd, info.st_mode & 0600) != 0)
-        result = systemFailure(errno);
-    ::close(fd);
-    return result;
 }
 
 // Why nothing can be created in `folder`; nothing when it can.
@@ -128,7 +105,7 @@ QList<FileError> SettingsFiles::loadAll(SettingsState &state)
         if (const auto bytes = readExisting(kSetupFile, errors)) {
             const QStringList lines = settingsfile::splitLines(settingsfile::decode(*bytes));
             state.StringSetup = lines.isEmpty() ? QString() : lines.first();
-            if (const Status made = makeOwnerOnly(path(kSetupFile)); !made)
+            if (const Status made = settingsfile::makeOwnerOnly(path(kSetupFile)); !made)
                 errors.append({kSetupFile, made.error(), FileProblem::NotPrivate});
         }
     } else {

@@ -8,28 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace vtl::simulator {
 
 namespace {
 
 using settingsfile::FileAccess;
-
-// Makes the file at `path` readable by its owner only, through the opened file.
-void makeOwnerOnly(const QString &path)
-{
-    const Result<QString> target = settingsfile::followLinks(path);
-    if (!target)
-        return;
-    const int fd = ::open(QFile::encodeName(*target).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
-        return;
-    ::fchmod(fd, 0600);
-    ::close(fd);
-}
 
 // The highest id a first-format journal gave, from its LastId and Transaction lines.
 qint64 lastIdOfFormat1(const QByteArray &bytes)
@@ -183,7 +166,7 @@ Result<QString> retireOldJournal(const QString &path)
     const qint64 lastId = lastIdOfFormat1(bytes->sliced(header.size()));
 
     // It holds gift card hashes that can be reversed: readable by its owner only.
-    makeOwnerOnly(path);
+    (void)settingsfile::makeOwnerOnly(path);
     const QString kept = retiredName(path);
     QFile file(path);
     if (!file.rename(kept))
