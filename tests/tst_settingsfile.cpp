@@ -549,6 +549,7 @@ void TestSettingsFile::linksAreFollowedOnlyWhereSafe_data()
         row("another's link, sticky folder others write") << 01777 << false << false << true << false;
         row("another's link, folder a shared group writes") << 0770 << false << true << true << false;
         row("another's link, folder only its owner writes") << 0755 << false << false << true << true;
+        row("another's link, folder its owner's own group writes") << 0770 << false << false << true << true;
     }
 }
 
