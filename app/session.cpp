@@ -52,6 +52,16 @@ QString loadMessage(const FileError &error)
         return QStringLiteral("%1 could not be created: %2").arg(error.fileName, error.reason);
     case FileProblem::NotPrivate:
         return QStringLiteral("%1 could not be made readable by its owner only: %2").arg(error.fileName, error.reason);
+    case FileProblem::FolderNotWritable:
+        return QStringLiteral("The settings files cannot be created in the folder %1: %2. The program runs on its "
+                              "default settings and keeps nothing it records. Start it in a folder you can write "
+                              "to, or with --folder DIR or --user-folder.")
+            .arg(error.fileName, error.reason);
+    case FileProblem::FolderShared:
+        return QStringLiteral("Other users can write to the folder %1, so they could put their own files in place "
+                              "of the program's. Links there that another user made are not followed. Keep the "
+                              "files in a folder only you can write to, for example with --user-folder.")
+            .arg(error.fileName);
     case FileProblem::NotRead:
         break;
     }

@@ -1,23 +1,24 @@
 #include "settings/fileoperations.h"
 
-#include <QSaveFile>
+#include <QFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <unistd.h>
 
 namespace vtl {
 
-Status FileOperations::sync(QSaveFile &file)
+Status FileOperations::sync(int fd)
 {
-    if (::fsync(file.handle()) != 0)
+    if (::fsync(fd) != 0)
         return systemFailure(errno);
     return {};
 }
 
-Status FileOperations::commit(QSaveFile &file)
+Status FileOperations::commit(const QString &temporaryPath, const QString &path)
 {
-    if (!file.commit())
-        return Failure{file.errorString()};
+    if (::rename(QFile::encodeName(temporaryPath).constData(), QFile::encodeName(path).constData()) != 0)
+        return systemFailure(errno);
     return {};
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/result.h"
 
-class QSaveFile;
+#include <QString>
 
 namespace vtl {
 
@@ -14,10 +14,10 @@ class FileOperations
 public:
     virtual ~FileOperations() = default;
 
-    // Returns once the bytes written to `file` are on the disk.
-    virtual Status sync(QSaveFile &file);
+    // Returns once the bytes written to the open file `fd` are on the disk.
+    virtual Status sync(int fd);
     // Renames the finished temporary file over the old one.
-    virtual Status commit(QSaveFile &file);
+    virtual Status commit(const QString &temporaryPath, const QString &path);
 };
 
 // The real file system.

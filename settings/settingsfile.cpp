@@ -1,12 +1,17 @@
 #include "settings/settingsfile.h"
 
+#include "settings/staletemporaries.h"
+
 #include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QFile>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 
 #include <cerrno>
+#include <optional>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,26 +56,86 @@ QStringView nextLine(QStringView all, qsizetype &start)
     return line;
 }
 
+QByteArray native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// The folder part and the last part of a path, split as the system does: "." and
+// ".." are left for the system to resolve, since a folder on the way may be a link.
+QString folderOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : path.first(slash);
+}
+
+QString nameOf(const QString &path)
+{
+    return path.sliced(path.lastIndexOf(u'/') + 1);
+}
+
 void syncDirectory(const QString &dirPath)
 {
-    const QByteArray native = QFile::encodeName(dirPath);
-    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(native(dirPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
 }
 
-mode_t toMode(QFileDevice::Permissions permissions)
+// A group made for the owner alone: it bears the owner's name, is the owner's own
+// group and lists nobody else.
+bool isPrivateGroupOf(gid_t group, uid_t owner)
 {
-    mode_t mode = 0;
-    if (permissions & QFileDevice::ReadOwner) mode |= S_IRUSR;
-    if (permissions & QFileDevice::WriteOwner) mode |= S_IWUSR;
-    if (permissions & QFileDevice::ReadGroup) mode |= S_IRGRP;
-    if (permissions & QFileDevice::WriteGroup) mode |= S_IWGRP;
-    if (permissions & QFileDevice::ReadOther) mode |= S_IROTH;
-    if (permissions & QFileDevice::WriteOther) mode |= S_IWOTH;
-    return mode;
+    const passwd *user = ::getpwuid(owner);
+    if (!user || user->pw_gid != group)
+        return false;
+    const QByteArray name(user->pw_name);
+    const struct group *entry = ::getgrgid(group);
+    if (!entry || name != entry->gr_name)
+        return false;
+    for (char **member = entry->gr_mem; *member; ++member) {
+        if (name != *member)
+            return false;
+    }
+    return true;
+}
+
+QString randomSuffix()
+{
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString suffix;
+    for (int i = 0; i < 6; ++i)
+        suffix += QLatin1Char(kAlphabet[QRandomGenerator::global()->bounded(int(sizeof kAlphabet) - 1)]);
+    return suffix;
+}
+
+// A new temporary file for `name` in `folder`, created with `mode` (less the umask).
+Result<std::pair<int, QString>> createTemporary(const QString &folder, const QString &name, mode_t mode)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString path = folder + u'/' + temporaryName(name, randomSuffix());
+        const int fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0)
+            return std::pair(fd, path);
+        if (errno != EEXIST)
+            return systemFailure(errno);
+    }
+    return systemFailure(EEXIST);
+}
+
+Status writeAll(int fd, const QByteArray &bytes)
+{
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return systemFailure(n < 0 ? errno : ENOSPC);
+        written += n;
+    }
+    return {};
 }
 
 } // namespace
@@ -138,54 +203,137 @@ QByteArray serialize(const SettingsTable &table, bool equalsAsHyphen)
     return encode(text);
 }
 
-Result<QByteArray> readFile(const QString &path)
+Result<QString> followLinks(const QString &path)
+{
+    QString current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat link {};
+        if (::lstat(native(current).constData(), &link) != 0 || !S_ISLNK(link.st_mode))
+            return current;
+        const QString folder = folderOf(current);
+        if (link.st_uid != ::geteuid() && writableByOthers(folder)) {
+            struct stat owner {};
+            if (::stat(native(folder).constData(), &owner) != 0)
+                return systemFailure(errno);
+            if (link.st_uid != owner.st_uid)
+                return Failure{QStringLiteral("%1 is a link made by another user in a folder that others can "
+                                              "write, so it is not followed")
+                                   .arg(QDir::toNativeSeparators(current))};
+        }
+        QByteArray target(link.st_size > 0 ? link.st_size + 1 : 4096, Qt::Uninitialized);
+        const ssize_t size = ::readlink(native(current).constData(), target.data(), size_t(target.size()));
+        if (size < 0)
+            return systemFailure(errno);
+        target.truncate(size);
+        const QString next = QFile::decodeName(target);
+        current = next.startsWith(u'/') ? next : folderOf(current) + u'/' + next;
+    }
+    return systemFailure(ELOOP);
+}
+
+bool writableByOthers(const QString &folder)
 {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+    if (::stat(native(folder).constData(), &info) != 0)
+        return false;
+    if (info.st_mode & S_IWOTH)
+        return true;
+    return (info.st_mode & S_IWGRP) && !isPrivateGroupOf(info.st_gid, info.st_uid);
+}
+
+Status makeOwnerOnly(const QString &path)
+{
+    const Result<QString> target = followLinks(path);
+    if (!target)
+        return target.failure();
+    const int fd = ::open(native(*target).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
         return systemFailure(errno);
+    Status result;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        result = systemFailure(errno);
+    else if (S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) != 0
+             && ::fchmod(fd, info.st_mode & 0600) != 0)
+        result = systemFailure(errno);
+    ::close(fd);
+    return result;
+}
+
+Result<QByteArray> readFile(const QString &path)
+{
+    const Result<QString> target = followLinks(path);
+    if (!target)
+        return target.failure();
+    // Non-blocking, so that a pipe in the file's place does not hang the program.
+    const int fd = ::open(native(*target).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return systemFailure(errno);
+    const auto failed = [fd](Failure failure) {
+        ::close(fd);
+        return failure;
+    };
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return failed(systemFailure(errno));
     if (S_ISDIR(info.st_mode))
-        return Failure{QStringLiteral("a folder stands in its place")};
+        return failed(Failure{QStringLiteral("a folder stands in its place")});
     if (!S_ISREG(info.st_mode))
-        return Failure{QStringLiteral("it is not a plain file")};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Failure{file.errorString()};
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Failure{file.errorString()};
+        return failed(Failure{QStringLiteral("it is not a plain file")});
+    QByteArray bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return failed(systemFailure(errno));
+        if (n == 0)
+            break;
+        bytes.append(buffer, n);
+    }
+    ::close(fd);
     return bytes;
 }
 
-Status writeAtomically(const QString &path, const QByteArray &bytes,
-                       std::optional<QFileDevice::Permissions> permissions, FileOperations &operations)
+Status writeAtomically(const QString &path, const QByteArray &bytes, FileAccess access, FileOperations &operations)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return Failure{file.errorString()};
-    if (permissions && ::fchmod(file.handle(), toMode(*permissions)) != 0) {
-        const Failure failure = systemFailure(errno);
-        file.cancelWriting();
-        return failure;
+    const Result<QString> target = followLinks(path);
+    if (!target)
+        return target.failure();
+    struct stat old {};
+    const bool exists = ::stat(native(*target).constData(), &old) == 0;
+    // The file is replaced, not written into, so its own write permission is asked for
+    // here: a file its owner made read-only stays as it is.
+    if (exists && S_ISREG(old.st_mode) && ::faccessat(AT_FDCWD, native(*target).constData(), W_OK, AT_EACCESS) != 0)
+        return systemFailure(errno);
+    std::optional<mode_t> mode;
+    if (access == FileAccess::Private || (!exists && access == FileAccess::PrivateIfNew))
+        mode = 0600;
+    else if (exists)
+        mode = old.st_mode & 0777;
+
+    const QString folder = folderOf(*target);
+    const Result<std::pair<int, QString>> temporary = createTemporary(folder, nameOf(*target), mode ? 0600 : 0666);
+    if (!temporary)
+        return temporary.failure();
+    const auto [fd, temporaryPath] = *temporary;
+    Status result;
+    if (mode && ::fchmod(fd, *mode) != 0)
+        result = systemFailure(errno);
+    if (result)
+        result = writeAll(fd, bytes);
+    if (result)
+        result = operations.sync(fd);
+    if (::close(fd) != 0 && result)
+        result = systemFailure(errno);
+    if (result)
+        result = operations.commit(temporaryPath, *target);
+    if (!result) {
+        ::unlink(native(temporaryPath).constData());
+        return result;
     }
-    // Unbuffered, so that a write stopping short (a disk filling up) is seen here; it
-    // says why only when the rest is tried.
-    qint64 written = 0;
-    for (qint64 n = 0; written < bytes.size() && (n = file.write(bytes.constData() + written, bytes.size() - written)) > 0;)
-        written += n;
-    if (written != bytes.size() || !file.flush()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return Failure{error};
-    }
-    if (const Status synced = operations.sync(file); !synced) {
-        file.cancelWriting();
-        return synced;
-    }
-    if (const Status committed = operations.commit(file); !committed) {
-        file.cancelWriting();
-        return committed;
-    }
-    syncDirectory(QFileInfo(path).absolutePath());
+    syncDirectory(folder);
     return {};
 }
 

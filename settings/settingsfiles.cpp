@@ -8,16 +8,17 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vtl {
 
 namespace {
 
-const QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+using settingsfile::FileAccess;
 
 bool exists(const QString &path)
 {
@@ -32,22 +33,12 @@ SettingsTable tableOf(const SettingDefaults &defaults)
     return table;
 }
 
-// Takes the group's and others' permissions away from a plain file of ours (0644
-// becomes 0600). Another user's file is left as it is: its mode is its owner's call.
-Status makeOwnerOnly(const QString &path)
+// Why nothing can be created in `folder`; nothing when it can.
+std::optional<Failure> whyNotWritable(const QDir &folder)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return systemFailure(errno);
-    Status result;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        result = systemFailure(errno);
-    else if (S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) != 0
-             && ::fchmod(fd, info.st_mode & 0600) != 0)
-        result = systemFailure(errno);
-    ::close(fd);
-    return result;
+    if (::faccessat(AT_FDCWD, QFile::encodeName(folder.absolutePath()).constData(), W_OK | X_OK, AT_EACCESS) == 0)
+        return std::nullopt;
+    return systemFailure(errno);
 }
 
 } // namespace
@@ -83,9 +74,29 @@ QList<FileError> SettingsFiles::loadAll(SettingsState &state)
 {
     removeStaleTemporaries(m_folder, {kSetupFile, kLastReceiptFile, kReceiptHeaderFooterFile, kEmailSettingsFile});
     QList<FileError> errors;
-    const auto noteWrite = [&errors](const QString &name, const Status &result) {
+    const QString folderName = QDir::toNativeSeparators(m_folder.absolutePath());
+    if (!m_folderChecked && settingsfile::writableByOthers(m_folder.absolutePath()))
+        errors.append({folderName, QString(), FileProblem::FolderShared});
+    m_folderChecked = true;
+
+    // A folder that cannot take the missing files is told once, not file by file.
+    bool canCreate = true;
+    for (const QString &name : {kSetupFile, kLastReceiptFile, kReceiptHeaderFooterFile, kEmailSettingsFile}) {
+        if (exists(path(name)))
+            continue;
+        if (const std::optional<Failure> why = whyNotWritable(m_folder)) {
+            errors.append({folderName, why->message, FileProblem::FolderNotWritable});
+            canCreate = false;
+        }
+        break;
+    }
+    const auto create = [&](const QString &name, const std::function<Status()> &writer) {
+        if (!canCreate)
+            return false;
+        const Status result = writer();
         if (!result)
             errors.append({name, result.error(), FileProblem::NotCreated});
+        return result.ok();
     };
 
     // Setup1.txt: the first line is the component's setup text. It may hold
@@ -94,11 +105,11 @@ QList<FileError> SettingsFiles::loadAll(SettingsState &state)
         if (const auto bytes = readExisting(kSetupFile, errors)) {
             const QStringList lines = settingsfile::splitLines(settingsfile::decode(*bytes));
             state.StringSetup = lines.isEmpty() ? QString() : lines.first();
-            if (const Status made = makeOwnerOnly(path(kSetupFile)); !made)
+            if (const Status made = settingsfile::makeOwnerOnly(path(kSetupFile)); !made)
                 errors.append({kSetupFile, made.error(), FileProblem::NotPrivate});
         }
     } else {
-        noteWrite(kSetupFile, writeSetup(QString()));
+        create(kSetupFile, [this] { return writeSetup(QString()); });
     }
 
     // LastReceipt.txt: a fresh file is created, but the table is not filled from it.
@@ -106,7 +117,7 @@ QList<FileError> SettingsFiles::loadAll(SettingsState &state)
         if (const auto bytes = readExisting(kLastReceiptFile, errors))
             settingsfile::load(state.LastReceipt, *bytes, ValueRule::RestOfLine);
     } else {
-        noteWrite(kLastReceiptFile, writeLastReceipt(emptyLastReceipt()));
+        create(kLastReceiptFile, [this] { return writeLastReceipt(emptyLastReceipt()); });
     }
 
     // The two settings files: a fresh file is written with the defaults and then loaded
@@ -116,9 +127,7 @@ QList<FileError> SettingsFiles::loadAll(SettingsState &state)
     const auto loadSettings = [&](const QString &name, SettingsTable &table, const SettingDefaults &defaults) {
         if (!exists(path(name))) {
             const QByteArray fresh = settingsfile::serialize(tableOf(defaults), true);
-            const Status result = write(name, fresh);
-            noteWrite(name, result);
-            if (!result) {
+            if (!create(name, [&] { return write(name, fresh); })) {
                 settingsfile::load(table, fresh, ValueRule::UpToSecondEquals);
                 return;
             }
@@ -135,10 +144,9 @@ QList<FileError> SettingsFiles::loadAll(SettingsState &state)
     return errors;
 }
 
-Status SettingsFiles::write(const QString &fileName, const QByteArray &bytes,
-                                 std::optional<QFileDevice::Permissions> permissions)
+Status SettingsFiles::write(const QString &fileName, const QByteArray &bytes, FileAccess access)
 {
-    Status result = settingsfile::writeAtomically(path(fileName), bytes, permissions, *m_operations);
+    Status result = settingsfile::writeAtomically(path(fileName), bytes, access, *m_operations);
     if (result)
         m_unreadable.remove(fileName);
     return result;
@@ -146,7 +154,7 @@ Status SettingsFiles::write(const QString &fileName, const QByteArray &bytes,
 
 Status SettingsFiles::writeSetup(const QString &setupText)
 {
-    return write(kSetupFile, settingsfile::encode(setupText + QStringLiteral("\r\n")), kOwnerOnly);
+    return write(kSetupFile, settingsfile::encode(setupText + QStringLiteral("\r\n")), FileAccess::Private);
 }
 
 Status SettingsFiles::writeReceiptHeaderFooter(const SettingsTable &table)
@@ -161,10 +169,11 @@ Status SettingsFiles::writeEmailSettings(const SettingsTable &table)
 
 Status SettingsFiles::writeLastReceipt(const SettingsTable &table)
 {
-    // A record the load could not read is replaced by one the next start can read: the
+    // It holds the cardholder's name: a new record is readable by its owner only. One
+    // the load could not read is replaced by one the next start can read: the
     // permissions that kept it from being read are not carried over.
-    const auto permissions = unreadable(kLastReceiptFile) ? std::optional(kOwnerOnly) : std::nullopt;
-    return write(kLastReceiptFile, settingsfile::serialize(table, false), permissions);
+    const FileAccess access = unreadable(kLastReceiptFile) ? FileAccess::Private : FileAccess::PrivateIfNew;
+    return write(kLastReceiptFile, settingsfile::serialize(table, false), access);
 }
 
 } // namespace vtl

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace vtl {
 
@@ -25,14 +26,16 @@ struct SettingsState
     QString StringSetup;
 };
 
-// What went wrong with one of the files while loading.
+// What went wrong with one of the files, or their folder, while loading.
 enum class FileProblem {
-    NotCreated,  // a missing file could not be created
-    NotRead,     // the file is there but could not be read
-    NotPrivate,  // Setup1.txt could not be made readable by its owner only
+    NotCreated,        // a missing file could not be created
+    NotRead,           // the file is there but could not be read
+    NotPrivate,        // Setup1.txt could not be made readable by its owner only
+    FolderNotWritable, // missing files cannot be created in the folder (fileName: the folder)
+    FolderShared,      // other users may write the folder (fileName: the folder); told once
 };
 
-// A file the load could not handle, and why.
+// A file (or the folder) the load could not handle, and why.
 struct FileError
 {
     QString fileName;
@@ -55,7 +58,9 @@ public:
     // remove-then-add, so keys the files lack keep their values. A file that is there
     // but cannot be read is left as it is and marked unreadable (see unreadable());
     // its table gets the defaults it lacks. A Setup1.txt of ours that others may read
-    // is made readable by its owner only. Returns what went wrong, file by file.
+    // is made readable by its owner only. Returns what went wrong, file by file; when
+    // the folder cannot take the missing files, that is one error for all of them.
+    // The first load also tells when other users may write the folder.
     QList<FileError> loadAll(SettingsState &state);
 
     // True when the last load found the file but could not read it. Nothing rewrites
@@ -65,7 +70,8 @@ public:
 
     // Rewrites one file in a single atomic step. The two settings files write "=" in
     // values as "-"; the transaction record keeps values unchanged. Setup1.txt is
-    // always written readable by its owner only.
+    // always written readable by its owner only; so is a new LastReceipt.txt, which
+    // holds the cardholder's name (an existing one keeps the mode its owner gave it).
     Status writeSetup(const QString &setupText);
     Status writeReceiptHeaderFooter(const SettingsTable &table);
     Status writeEmailSettings(const SettingsTable &table);
@@ -80,13 +86,14 @@ public:
 
 private:
     Status write(const QString &fileName, const QByteArray &bytes,
-                      std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+                 settingsfile::FileAccess access = settingsfile::FileAccess::Kept);
     // Reads a file that exists; on failure marks it unreadable and notes why.
     std::optional<QByteArray> readExisting(const QString &fileName, QList<FileError> &errors);
 
     QDir m_folder;
     FileOperations *m_operations;
     QSet<QString> m_unreadable;
+    bool m_folderChecked = false;
 };
 
 } // namespace vtl

@@ -12,7 +12,7 @@ namespace vtl::simulator {
 
 namespace {
 
-const QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+using settingsfile::FileAccess;
 
 // The highest id a first-format journal gave, from its LastId and Transaction lines.
 qint64 lastIdOfFormat1(const QByteArray &bytes)
@@ -51,34 +51,40 @@ Status Journal::load(const QString &path)
 {
     m_path = path;
     m_key.clear();
+    m_keyFailure.reset();
     m_data = {};
     removeStaleTemporaries(QFileInfo(path).dir(), {QFileInfo(path).fileName(), QFileInfo(journalKeyPath(path)).fileName()});
     const auto fail = [&path](const QString &why) {
         return Failure{QStringLiteral("The simulator journal %1 could not be read: %2").arg(path, why)};
     };
 
-    QFile file(path);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly))
-            return fail(file.errorString());
-        const QByteArray bytes = file.readAll();
-        if (bytes.startsWith(QByteArray(kJournalHeaderFormat1 + '\n')))
-            return fail(QStringLiteral("it is of an earlier format."));
-        Result<JournalData> read = readJournal(bytes);
+    const Result<QString> target = settingsfile::followLinks(path);
+    if (!target)
+        return fail(target.error());
+    if (QFileInfo::exists(*target)) {
+        const Result<QByteArray> read = settingsfile::readFile(*target);
         if (!read)
             return fail(read.error());
-        m_data = std::move(*read);
+        const QByteArray &bytes = *read;
+        if (bytes.startsWith(QByteArray(kJournalHeaderFormat1 + '\n')))
+            return fail(QStringLiteral("it is of an earlier format."));
+        Result<JournalData> journal = readJournal(bytes);
+        if (!journal)
+            return fail(journal.error());
+        m_data = std::move(*journal);
     }
+    // A key file that cannot be read stops the gift operations only (see ensureKey()).
     const Result<QByteArray> key = readJournalKey(journalKeyPath(path));
-    if (!key)
-        return key.failure();
-    m_key = *key;
+    if (key)
+        m_key = *key;
+    else
+        m_keyFailure = key.failure();
     return {};
 }
 
 Status Journal::save() const
 {
-    const Status written = settingsfile::writeAtomically(m_path, writeJournal(m_data), kOwnerOnly);
+    const Status written = settingsfile::writeAtomically(m_path, writeJournal(m_data), FileAccess::Private);
     if (!written)
         return Failure{
             QStringLiteral("The simulator journal %1 could not be written: %2").arg(m_path, written.error())};
@@ -107,6 +113,8 @@ Status Journal::ensureKey()
 {
     if (hasKey())
         return {};
+    if (m_keyFailure)
+        return *m_keyFailure; // a new key would replace it, and lose the cards it finds
     const QString keyPath = journalKeyPath(m_path);
     if (holdsGiftCards())
         return Failure{QStringLiteral("The simulator key file %1 is missing: without it the gift cards in the "
@@ -151,20 +159,22 @@ std::optional<qint64> Journal::takeId(qint64 floor)
 
 Result<QString> retireOldJournal(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.readLine() != kJournalHeaderFormat1 + '\n')
+    const QByteArray header = kJournalHeaderFormat1 + '\n';
+    const Result<QByteArray> bytes = settingsfile::readFile(path);
+    if (!bytes || !bytes->startsWith(header))
         return QString(); // nothing of the first format; loading tells of any other fault
-    const qint64 lastId = lastIdOfFormat1(file.readAll());
-    file.close();
+    const qint64 lastId = lastIdOfFormat1(bytes->sliced(header.size()));
 
     // It holds gift card hashes that can be reversed: readable by its owner only.
-    QFile::setPermissions(path, kOwnerOnly);
+    (void)settingsfile::makeOwnerOnly(path);
     const QString kept = retiredName(path);
+    QFile file(path);
     if (!file.rename(kept))
         return Failure{QStringLiteral("The simulator journal %1 is of an earlier format and could not be renamed to "
                                       "%2: %3")
                            .arg(path, kept, file.errorString())};
-    const Status written = settingsfile::writeAtomically(path, writeJournal(JournalData{lastId, {}, {}}), kOwnerOnly);
+    const Status written =
+        settingsfile::writeAtomically(path, writeJournal(JournalData{lastId, {}, {}}), FileAccess::Private);
     if (!written)
         return Failure{QStringLiteral("The simulator journal %1 was of an earlier format and is kept as %2; a new "
                                       "journal could not be written: %3")

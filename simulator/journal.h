@@ -17,8 +17,9 @@ class Journal
 {
 public:
     // Reads the journal at `path` (a missing file is an empty journal) and its key
-    // file when there is one. Fails when either cannot be read or holds what the
-    // simulator does not write; the journal is then never rewritten.
+    // file when there is one. Fails when the journal cannot be read or holds what the
+    // simulator does not write; the journal is then never rewritten. A key file that
+    // cannot be read fails only ensureKey(), so that it stops gift operations alone.
     Status load(const QString &path);
     Status save() const;
 
@@ -31,7 +32,8 @@ public:
     JournalEntry *find(qint64 id);
 
     // Makes the gift card key ready, creating its file on first use. Fails when the key
-    // file is gone while the journal holds gift cards: a new key would lose them.
+    // file could not be read, or is gone while the journal holds gift cards: a new key
+    // would lose them.
     Status ensureKey();
     bool hasKey() const { return !m_key.isEmpty(); }
     // The key of a gift card number in this journal; needs the key.
@@ -50,6 +52,7 @@ private:
 
     QString m_path;
     QByteArray m_key;
+    std::optional<Failure> m_keyFailure;
     JournalData m_data;
 };
 

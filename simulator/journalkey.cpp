@@ -2,7 +2,7 @@
 
 #include "settings/settingsfile.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <array>
@@ -22,17 +22,19 @@ QString journalKeyPath(const QString &journalPath)
 
 Result<QByteArray> readJournalKey(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
-        return QByteArray();
     const auto fail = [&path](const QString &why) {
         return Failure{QStringLiteral("The simulator key file %1 could not be read: %2").arg(path, why)};
     };
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
-    const QByteArray text = file.read(2 * kKeyBytes + 2);
-    const QByteArray key = QByteArray::fromHex(text.chopped(text.endsWith('\n') ? 1 : 0));
-    if (key.size() != kKeyBytes || key.toHex() + '\n' != text || !file.atEnd())
+    const Result<QString> target = settingsfile::followLinks(path);
+    if (!target)
+        return fail(target.error());
+    if (!QFileInfo::exists(*target))
+        return QByteArray();
+    const Result<QByteArray> text = settingsfile::readFile(*target);
+    if (!text)
+        return fail(text.error());
+    const QByteArray key = QByteArray::fromHex(text->chopped(text->endsWith('\n') ? 1 : 0));
+    if (key.size() != kKeyBytes || key.toHex() + '\n' != *text)
         return fail(QStringLiteral("it does not hold a key."));
     return key;
 }
@@ -44,7 +46,7 @@ Result<QByteArray> createJournalKey(const QString &path)
     const QByteArray key(reinterpret_cast<const char *>(words.data()), kKeyBytes);
     words.fill(0);
     const Status written =
-        settingsfile::writeAtomically(path, key.toHex() + '\n', QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        settingsfile::writeAtomically(path, key.toHex() + '\n', settingsfile::FileAccess::Private);
     if (!written)
         return Failure{QStringLiteral("The simulator key file %1 could not be written: %2").arg(path, written.error())};
     return key;

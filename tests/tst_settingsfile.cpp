@@ -4,11 +4,13 @@
 #include "settings/receiptkeys.h"
 #include "settings/settingsfile.h"
 #include "settings/settingsfiles.h"
+#include "simulator/journal.h"
 #include "tests/support/sessionfixture.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/unprivileged.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -59,6 +61,14 @@ private slots:
     void unreadableFileIsLeftAlone_data();
     void unreadableFileIsLeftAlone();
     void firstStartInReadOnlyFolderRunsOnDefaults();
+    void fileModes_data();
+    void fileModes();
+    void startClearsOnlyItsOwnTemporaries_data();
+    void startClearsOnlyItsOwnTemporaries();
+    void linksAreFollowedOnlyWhereSafe_data();
+    void linksAreFollowedOnlyWhereSafe();
+    void sharedFolderIsToldOnce_data();
+    void sharedFolderIsToldOnce();
 };
 
 void TestSettingsFile::readsLines_data()
@@ -428,10 +438,12 @@ void TestSettingsFile::firstStartInReadOnlyFolderRunsOnDefaults()
         Findings f;
         Session session(fixture.platform());
         session.loadSettingsFiles();
+        // One message for the folder, saying what to do, not one for each file.
         const QStringList shown = fixture.messages.take();
-        f.expect(shown.size() == 4, u"messages: "_qs + shown.join(u" | "_qs));
-        for (qsizetype i = 0; i < shown.size() && i < kAllFiles.size(); ++i)
-            f.expect(shown.at(i).startsWith(kAllFiles.at(i) + u" could not be created: "_qs), shown.at(i));
+        f.expect(shown.size() == 1 && shown.first().contains(fixture.folder.path())
+                     && shown.first().contains(u"Permission denied"_qs) && shown.first().contains(u"--folder DIR"_qs)
+                     && shown.first().contains(u"--user-folder"_qs),
+                 u"messages: "_qs + shown.join(u" | "_qs));
 
         MainLayout layout;
         layout.recordDesignPositions();
@@ -447,6 +459,194 @@ void TestSettingsFile::firstStartInReadOnlyFolderRunsOnDefaults()
     ::chmod(QFile::encodeName(fixture.folder.path()).constData(), 0755);
     QVERIFY2(findings.isEmpty(), qPrintable(findings));
     QVERIFY(fixture.folder.entries().isEmpty());
+}
+
+void TestSettingsFile::fileModes_data()
+{
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("created");
+    for (const int mask : {022, 0}) {
+        const int byUmask = 0666 & ~mask;
+        QTest::addRow("%s, umask %03o", qPrintable(kSetupFile), mask) << mask << kSetupFile << 0600;
+        QTest::addRow("%s, umask %03o", qPrintable(kLastReceiptFile), mask) << mask << kLastReceiptFile << 0600;
+        QTest::addRow("%s, umask %03o", qPrintable(kReceiptHeaderFooterFile), mask)
+            << mask << kReceiptHeaderFooterFile << byUmask;
+        QTest::addRow("%s, umask %03o", qPrintable(kEmailSettingsFile), mask) << mask << kEmailSettingsFile << byUmask;
+    }
+}
+
+// The record holds the cardholder's name: like the setup text it is created readable
+// by its owner only, whatever the umask; the settings files follow the umask. A
+// rewrite keeps the mode the owner gave an existing file, except that Setup1.txt is
+// always made private.
+void TestSettingsFile::fileModes()
+{
+    QFETCH(int, umask);
+    QFETCH(QString, file);
+    QFETCH(int, created);
+    WorkingFolder folder;
+    const mode_t previous = ::umask(mode_t(umask));
+    SettingsState state;
+    SettingsFiles files;
+    const QList<FileError> errors = files.loadAll(state);
+    QCOMPARE(modeOf(folder.filePath(file)), unsigned(created));
+
+    QCOMPARE(::chmod(QFile::encodeName(folder.filePath(file)).constData(), 0640), 0);
+    QVERIFY(files.writeSetup(u"Prompt=No"_qs).ok());
+    QVERIFY(files.writeLastReceipt(state.LastReceipt).ok());
+    QVERIFY(files.writeReceiptHeaderFooter(state.ReceiptHeaderFooter).ok());
+    QVERIFY(files.writeEmailSettings(state.EmailSettings).ok());
+    ::umask(previous);
+    QVERIFY(errors.isEmpty());
+    QCOMPARE(modeOf(folder.filePath(file)), file == kSetupFile ? 0600u : 0640u);
+}
+
+void TestSettingsFile::startClearsOnlyItsOwnTemporaries_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("kept");
+    for (const char *name : {"Setup1.txt.backup", "Setup1.txt.original", "ReceiptHeaderFooter.txt.backup2",
+                             "ReceiptHeaderFooter.txt.before", "EmailSettings.txt.bak", "LastReceipt.txt.2024Q1",
+                             "SimulatorJournal.txt.backup", "SimulatorJournal.txt.2024-01",
+                             "SimulatorJournal.txt.key.backup", ".Setup1.txt.vtl-new-AbC12", "Setup1.txt.vtl-new-AbC123"})
+        QTest::newRow(name) << QString::fromLatin1(name) << true;
+    for (const char *name : {".Setup1.txt.vtl-new-AbC123", ".LastReceipt.txt.vtl-new-000000",
+                             ".ReceiptHeaderFooter.txt.vtl-new-zZ9aA1", ".EmailSettings.txt.vtl-new-qwerty",
+                             ".SimulatorJournal.txt.vtl-new-XyZ123", ".SimulatorJournal.txt.key.vtl-new-k3yk3y"})
+        QTest::newRow(name) << QString::fromLatin1(name) << false;
+}
+
+// A start (the settings files loaded, the simulator's journal opened) removes the
+// temporary copies a killed rewrite left, and nothing else: the clerk's own copies
+// beside the files stay, whatever their names.
+void TestSettingsFile::startClearsOnlyItsOwnTemporaries()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, kept);
+    WorkingFolder folder;
+    folder.write(name, "Prompt=No\r\n");
+    SettingsState state;
+    SettingsFiles(QDir::current()).loadAll(state);
+    simulator::Journal journal;
+    QVERIFY(journal.load(folder.filePath(u"SimulatorJournal.txt"_qs)).ok());
+    QCOMPARE(QFileInfo::exists(folder.filePath(name)), kept);
+}
+
+void TestSettingsFile::linksAreFollowedOnlyWhereSafe_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<bool>("folderOfAnother"); // the folder belongs to another user
+    QTest::addColumn<bool>("folderGroupShared"); // the folder's group is one others are in
+    QTest::addColumn<bool>("linkOfAnother");
+    QTest::addColumn<bool>("followed");
+    for (const QString &file : {kSetupFile, kLastReceiptFile, kReceiptHeaderFooterFile}) {
+        const auto row = [&file](const char *name) -> QTestData & {
+            return QTest::addRow("%s, %s", qPrintable(file), name) << file;
+        };
+        row("own link, folder others write") << 0777 << false << false << false << true;
+        row("folder owner's link, folder others write") << 0777 << true << false << true << true;
+        row("another's link, folder others write") << 0777 << false << false << true << false;
+        row("another's link, sticky folder others write") << 01777 << false << false << true << false;
+        row("another's link, folder a shared group writes") << 0770 << false << true << true << false;
+        row("another's link, folder only its owner writes") << 0755 << false << false << true << true;
+        row("another's link, folder its owner's own group writes") << 0770 << false << false << true << true;
+    }
+}
+
+// The protected-symlinks rule, whatever the machine's own setting: in a folder other
+// users can write, a link is followed only when it belongs to the user running the
+// program or to the folder's owner. Another link is refused by name, and nothing is
+// read, written or made private through it; a link the clerk made keeps working.
+void TestSettingsFile::linksAreFollowedOnlyWhereSafe()
+{
+    QFETCH(QString, file);
+    QFETCH(int, folderMode);
+    QFETCH(bool, folderOfAnother);
+    QFETCH(bool, folderGroupShared);
+    QFETCH(bool, linkOfAnother);
+    QFETCH(bool, followed);
+    if (::geteuid() != 0)
+        QSKIP("only root can give a link to another user");
+    constexpr uid_t kOther = 65534;
+
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(u"target.txt"_qs);
+    const QByteArray original = "StringHeader1=Theirs\r\n";
+    {
+        QFile out(target);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(original);
+    }
+    QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0644), 0);
+
+    WorkingFolder folder;
+    const QByteArray link = QFile::encodeName(folder.filePath(file));
+    QCOMPARE(::symlink(QFile::encodeName(target).constData(), link.constData()), 0);
+    if (linkOfAnother)
+        QCOMPARE(::lchown(link.constData(), kOther, kOther), 0);
+    const QByteArray dir = QFile::encodeName(folder.path());
+    QCOMPARE(::chown(dir.constData(), folderOfAnother ? kOther : 0, folderGroupShared ? kOther : 0), 0);
+    QCOMPARE(::chmod(dir.constData(), mode_t(folderMode)), 0);
+
+    SettingsState state;
+    SettingsFiles files;
+    const QList<FileError> errors = files.loadAll(state);
+    QStringList about;
+    for (const FileError &error : errors) {
+        if (error.fileName == file)
+            about.append(error.reason);
+    }
+    SettingsTable ours;
+    test::apply(ours, {u"StringHeader1=Ours"_qs});
+    const Status written = file == kSetupFile         ? files.writeSetup(u"StringHeader1=Ours"_qs)
+                           : file == kLastReceiptFile ? files.writeLastReceipt(ours)
+                                                      : files.writeReceiptHeaderFooter(ours);
+    ::chmod(dir.constData(), 0700);
+
+    QVERIFY(QFileInfo(folder.filePath(file)).isSymLink());
+    if (followed) {
+        QVERIFY2(about.isEmpty(), qPrintable(about.join(u" | "_qs)));
+        QVERIFY2(written.ok(), qPrintable(written.error()));
+        QVERIFY(test::readFile(target).contains("Ours"));
+        return;
+    }
+    const QString refusal = folder.filePath(file) + u" is a link made by another user"_qs;
+    QVERIFY2(about.size() == 1 && about.first().startsWith(refusal), qPrintable(about.join(u" | "_qs)));
+    QVERIFY(!written.ok());
+    QVERIFY2(written.error().startsWith(refusal), qPrintable(written.error()));
+    QCOMPARE(test::readFile(target), original);
+    QCOMPARE(modeOf(target), 0644u);
+    QCOMPARE(state.StringSetup, QString());
+    QCOMPARE(state.LastReceipt.size(), 0);
+}
+
+void TestSettingsFile::sharedFolderIsToldOnce_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("only its owner writes") << 0755 << false;
+    QTest::newRow("others write") << 0777 << true;
+    QTest::newRow("others write, sticky") << 01777 << true;
+}
+
+// A folder other users can write is told at the first load, not again at a reload.
+void TestSettingsFile::sharedFolderIsToldOnce()
+{
+    QFETCH(int, folderMode);
+    QFETCH(bool, told);
+    SessionFixture fixture;
+    QCOMPARE(::chmod(QFile::encodeName(fixture.folder.path()).constData(), mode_t(folderMode)), 0);
+    Session session(fixture.platform());
+    session.loadSettingsFiles();
+    session.loadSettingsFiles();
+    ::chmod(QFile::encodeName(fixture.folder.path()).constData(), 0700);
+    const QStringList shown = fixture.messages.take();
+    QCOMPARE(shown.size(), told ? 1 : 0);
+    if (told)
+        QVERIFY2(shown.first().contains(fixture.folder.path()) && shown.first().contains(u"Other users can write"_qs),
+                 qPrintable(shown.first()));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFile)

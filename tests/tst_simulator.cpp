@@ -10,7 +10,11 @@
 #include "tests/support/sessionfixture.h"
 #include "tests/support/testsupport.h"
 
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vtl::simulator;
 using Op = Simulator::Operation;
@@ -191,6 +195,8 @@ private slots:
     void amountsKeepTheirCents_data();
     void amountsKeepTheirCents();
     void giftNumbersAreNotKeptInFull();
+    void damagedKeyStopsOnlyGiftOperations_data();
+    void damagedKeyStopsOnlyGiftOperations();
 
     void voidOfEachState();
     void voidOfGiftGivesValueBack();
@@ -199,6 +205,7 @@ private slots:
     void journalSurvivesReload();
     void journalHoldsNoSecrets();
     void unreadableJournalIsAFaultAndStaysUntouched();
+    void anotherUsersLinksAreNotFollowed();
 };
 
 void TestSimulator::rules()
@@ -770,10 +777,54 @@ void TestSimulator::giftNumbersAreNotKeptInFull()
     QVERIFY(rig.sim->Result().TransactionId.isEmpty());
     QVERIFY(!QFile::exists(keyPath));
     QVERIFY(rig.sale(QStringLiteral("4242424242424242"), 2)); // cards go on
-    // A key file that is not a key is a fault too.
-    folder.write(QStringLiteral("SimulatorJournal.txt.key"), "not a key\n");
-    QVERIFY(!rig.sale(QStringLiteral("4242424242424242"), 3));
-    QVERIFY(rig.sim->ErrorDescription().contains(QStringLiteral("does not hold a key")));
+}
+
+void TestSimulator::damagedKeyStopsOnlyGiftOperations_data()
+{
+    QTest::addColumn<QByteArray>("keyFile");
+    QTest::addColumn<QString>("reason");
+    const QByteArray key(64, 'a');
+    QTest::newRow("not a key") << QByteArray("not a key\n") << QStringLiteral("does not hold a key");
+    QTest::newRow("empty") << QByteArray() << QStringLiteral("does not hold a key");
+    QTest::newRow("cut short") << key.left(40) << QStringLiteral("does not hold a key");
+    QTest::newRow("a line too many") << key + "\n" + key + "\n" << QStringLiteral("does not hold a key");
+    QTest::newRow("a folder in its place") << QByteArray("folder") << QStringLiteral("a folder stands in its place");
+}
+
+// A key file that cannot be read stops the gift operations, as a missing one does,
+// while card, debit and ACH work goes on; the file is left as it is for the clerk.
+void TestSimulator::damagedKeyStopsOnlyGiftOperations()
+{
+    QFETCH(QByteArray, keyFile);
+    QFETCH(QString, reason);
+    vtl::test::WorkingFolder folder;
+    const QString keyName = QStringLiteral("SimulatorJournal.txt.key");
+    if (keyFile == "folder")
+        QVERIFY(QDir().mkdir(keyName));
+    else
+        folder.write(keyName, keyFile);
+    const QString v = QStringLiteral("4242424242424242");
+
+    Rig rig(QStringLiteral("Prompt=No"));
+    QVERIFY2(rig.sale(v, 1), qPrintable(rig.sim->ErrorDescription()));
+    rig.sim->PrepareTransaction();
+    rig.sim->Request().Amount = 2;
+    rig.entry->answers.append(card(v, QStringLiteral("12/34"), QStringLiteral("Pat"), QStringLiteral("1234")));
+    QVERIFY2(rig.run(Op::DebitSale), qPrintable(rig.sim->ErrorDescription()));
+    rig.sim->PrepareTransaction();
+    rig.sim->Request().Amount = 3;
+    rig.entry->answers.append(bank(QStringLiteral("110000000"), QStringLiteral("000123456789")));
+    QVERIFY2(rig.run(Op::AchSale), qPrintable(rig.sim->ErrorDescription()));
+
+    for (const Op op : {Op::GiftAddValue, Op::GiftRedeem, Op::GiftBalance}) {
+        QVERIFY(!rig.gift(op, QStringLiteral("6006491234567890"), 5));
+        const QString said = rig.sim->ErrorDescription();
+        QVERIFY2(said.contains(folder.filePath(keyName)) && said.contains(reason), qPrintable(said));
+        QVERIFY(rig.sim->Result().TransactionId.isEmpty());
+    }
+    QCOMPARE(rig.sim->journalEntries().size(), 3);
+    if (keyFile != "folder")
+        QCOMPARE(folder.read(keyName), keyFile);
 }
 
 void TestSimulator::voidOfEachState()
@@ -973,6 +1024,48 @@ void TestSimulator::unreadableJournalIsAFaultAndStaysUntouched()
     // The next call runs normally again.
     elsewhere.sim->LoadSetup(QStringLiteral("Prompt=No"));
     QVERIFY(elsewhere.sim->ErrorDescription().isEmpty());
+}
+
+// In a folder other users can write, a journal or key file that is another user's link
+// is not followed: the journal stops every operation, the key only gift operations, and
+// the files the links lead to stay as they are.
+void TestSimulator::anotherUsersLinksAreNotFollowed()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root can give a link to another user");
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("target.txt"));
+    const QByteArray original = "someone else's file\n";
+    {
+        QFile out(target);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(original);
+    }
+    QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0644), 0);
+    vtl::test::WorkingFolder folder;
+    const auto linkOfAnother = [&](const QString &name) {
+        const QByteArray link = QFile::encodeName(folder.filePath(name));
+        return ::symlink(QFile::encodeName(target).constData(), link.constData()) == 0
+               && ::lchown(link.constData(), 65534, 65534) == 0;
+    };
+    const QString v = QStringLiteral("4242424242424242");
+    QCOMPARE(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+
+    QVERIFY(linkOfAnother(QStringLiteral("SimulatorJournal.txt.key")));
+    Rig rig(QStringLiteral("Prompt=No"));
+    QVERIFY2(rig.sale(v, 1), qPrintable(rig.sim->ErrorDescription()));
+    QVERIFY(!rig.gift(Op::GiftAddValue, QStringLiteral("6006491234567890"), 5));
+    QVERIFY2(rig.sim->ErrorDescription().contains(QStringLiteral("SimulatorJournal.txt.key is a link made by another user")),
+             qPrintable(rig.sim->ErrorDescription()));
+
+    QVERIFY(QFile::remove(folder.filePath(QStringLiteral("SimulatorJournal.txt"))));
+    QVERIFY(linkOfAnother(QStringLiteral("SimulatorJournal.txt")));
+    QVERIFY(!rig.sale(v, 2));
+    QVERIFY2(rig.sim->ErrorDescription().contains(QStringLiteral("SimulatorJournal.txt is a link made by another user")),
+             qPrintable(rig.sim->ErrorDescription()));
+    ::chmod(QFile::encodeName(folder.path()).constData(), 0700);
+    QCOMPARE(vtl::test::readFile(target), original);
+    QCOMPARE(vtl::test::modeOf(target), 0644u);
 }
 
 QTEST_GUILESS_MAIN(TestSimulator)

@@ -78,19 +78,19 @@ public:
     Failing failing = Failing::Nothing;
     QStringList steps;
 
-    Status sync(QSaveFile &file) override
+    Status sync(int fd) override
     {
         steps.append(QStringLiteral("sync"));
         if (failing == Failing::Sync)
             return Failure{QStringLiteral("Input/output error")};
-        return FileOperations::sync(file);
+        return FileOperations::sync(fd);
     }
-    Status commit(QSaveFile &file) override
+    Status commit(const QString &temporaryPath, const QString &path) override
     {
         steps.append(QStringLiteral("rename"));
         if (failing == Failing::Rename)
             return Failure{QStringLiteral("No space left on device")};
-        return FileOperations::commit(file);
+        return FileOperations::commit(temporaryPath, path);
     }
 };
 
