@@ -260,8 +260,12 @@ bool Simulator::runOperation(Operation operation, const OperationInfo &info, boo
 
 bool Simulator::runAch(Journal &journal, JournalEntry &entry, const CardEntryData &data)
 {
-    const QString routing = digitsOnly(data.routing);
-    const QString account = digitsOnly(data.account);
+    QString routing = digitsOnly(data.routing);
+    QString account = digitsOnly(data.account);
+    const auto wipeNumbers = qScopeGuard([&routing, &account] {
+        wipeText(routing);
+        wipeText(account);
+    });
     entry.account = maskAccount(account);
     m_result.BillingName = data.name.trimmed();
     if (!abaValid(routing) || account.size() < 4 || account.size() > 17)
