@@ -273,12 +273,17 @@ void TestReceiptPrinter::printerLanguage_data()
         << QStringList{u"PrinterLanguage=ESC/POS"_qs, u"PrinterCodePage=PC437"_qs, u"CutPaper=0"_qs} + accents
         << test::escPosStart(0) + QByteArray(accented).replace("\xD5", "?") << DocumentFormat::Raw
         << QStringList();
-    QTest::newRow("a control character in a billing name cannot command the printer")
-        << QStringList{u"PrinterLanguage=ESC/POS"_qs, u"PrinterCodePage="_qs, u"CutPaper=1"_qs,
-                       u"SavedBillingName=JOHN\x1DVA DOE"_qs}
-        << test::escPosStartPC858() + QByteArray(plain).replace("JOHN DOE", "JOHN?VA DOE") + test::escPosCut()
-        << DocumentFormat::Raw
-        << QStringList();
+    // ESC p 0 2 5 opens a cash drawer, GS V 1 cuts the paper; a line break in a value
+    // would make a line the receipt does not have.
+    const QStringList commands{u"SavedBillingName=JOHN\x1Bp\x00\x02\x05 DOE\x1DV\x01\r\nPAID"_qs,
+                               u"StringHeader1=Header\x1B@1\x7F\x9B"_qs};
+    const QByteArray harmless =
+        QByteArray(plain).replace("JOHN DOE", "JOHN?p??? DOE?V???PAID").replace("Header1", "Header?@1??");
+    QTest::newRow("control characters in a name and a header: plain text")
+        << commands << harmless << DocumentFormat::PlainText << QStringList{u"PrinterLanguage"_qs};
+    QTest::newRow("control characters in a name and a header: ESC/POS")
+        << QStringList{u"PrinterLanguage=ESC/POS"_qs, u"PrinterCodePage="_qs, u"CutPaper=1"_qs} + commands
+        << test::escPosStartPC858() + harmless + test::escPosCut() << DocumentFormat::Raw << QStringList();
 }
 
 void TestReceiptPrinter::printerLanguage()
