@@ -138,7 +138,9 @@ std::optional<double> Simulator::giftBalance(const QString &giftNumber) const
     Journal journal;
     if (!journal.load(journalPath()) || !journal.hasKey())
         return std::nullopt;
-    const GiftCard *card = journal.giftCard(journal.giftKey(digitsOnly(giftNumber)));
+    QString digits = digitsOnly(giftNumber);
+    const auto wipeDigits = qScopeGuard([&digits] { wipeText(digits); });
+    const GiftCard *card = journal.giftCard(journal.giftKey(digits));
     if (!card)
         return std::nullopt;
     return toAmount(card->cents);

@@ -963,10 +963,11 @@ void TestSimulator::enteredNumbersAreWipedFromMemory_data()
     QTest::addColumn<Op>("operation");
     QTest::addColumn<QByteArray>("number"); // Latin-1: the table holds no UTF-16 copy
 
+    // Numbers no other test uses: their copies, freed as they may be, stay unseen here.
     QTest::newRow("card number") << Op::CreditSale << QByteArray("4000056655665556");
-    QTest::newRow("bank account") << Op::AchSale << QByteArray("000123456789");
+    QTest::newRow("bank account") << Op::AchSale << QByteArray("000987654321");
     QTest::newRow("bank account, declined") << Op::AchReturn << QByteArray("98765432101234567");
-    QTest::newRow("gift card") << Op::GiftAddValue << QByteArray("6006491234567890");
+    QTest::newRow("gift card") << Op::GiftAddValue << QByteArray("6035770123456789");
 }
 
 // What the clerk typed is overwritten once the operation is over: a core dump of the
