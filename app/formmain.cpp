@@ -216,7 +216,7 @@ void Form_Main::syncFields()
 
 void Form_Main::PrintReceipt()
 {
-    m_session.PrintReceipt();
+    m_session.printRecordedReceipt(); // Test Printer: no transaction was just approved
 }
 
 void Form_Main::EmailReceipt()

@@ -1,6 +1,7 @@
 #include "app/session.h"
 
 #include "settings/emailkeys.h"
+#include "settings/lastreceiptkeys.h"
 
 #include "payment/transactionrecord.h"
 #include "platform/mailaddress.h"
@@ -159,7 +160,7 @@ void Session::ReprintReceipt()
                     .arg(kLastReceiptFile));
         return;
     }
-    PrintReceipt();
+    printRecordedReceipt();
 }
 
 ReceiptPrinter &Session::receiptPrinter()
@@ -171,25 +172,41 @@ ReceiptPrinter &Session::receiptPrinter()
 
 void Session::PrintReceipt()
 {
+    // Looked up without adding keys: the receipt adds the keys it lacks in its own order.
+    const auto recorded = [this](const QString &key) {
+        const SettingsValue *value = m_state.LastReceipt.find(key);
+        return value ? value->toText() : QString();
+    };
+    printReceipt(ReceiptOccasion{true, recorded(RecordKey::SavedTransactionType),
+                                 recorded(RecordKey::SavedApprovalNumberResult)});
+}
+
+void Session::printRecordedReceipt()
+{
+    printReceipt(ReceiptOccasion{});
+}
+
+void Session::printReceipt(const ReceiptOccasion &occasion)
+{
     // The mail is handed over first, in the background, and the receipt prints
     // meanwhile; a mail problem is told after the printing.
     Status mailed;
     if (m_state.EmailSettings.flag(EmailKey::EmailSend))
-        mailed = emailReceipt();
+        mailed = emailReceipt(occasion);
     if (const Status printed = receiptPrinter().PrintReceipt(m_state.ReceiptHeaderFooter, m_state.LastReceipt);
         !printed)
-        message(printed.error());
+        message(receiptProblem(printed.error(), ReceiptWay::Print, occasion));
     if (!mailed)
-        message(mailed.error());
+        message(receiptProblem(mailed.error(), ReceiptWay::Mail, occasion));
 }
 
 void Session::EmailReceipt()
 {
-    if (const Status mailed = emailReceipt(); !mailed)
+    if (const Status mailed = emailReceipt(ReceiptOccasion{}); !mailed)
         message(mailed.error());
 }
 
-Status Session::emailReceipt()
+Status Session::emailReceipt(const ReceiptOccasion &occasion)
 {
     const EmailedReceipt receipt =
         buildEmailedReceipt(m_state.EmailSettings, m_state.ReceiptHeaderFooter, m_state.LastReceipt);
@@ -200,9 +217,9 @@ Status Session::emailReceipt()
     if (!m_platform.mail)
         return Failure{notSent + QStringLiteral("this program has no mail service.")};
     const MailMessage mail{*to, receipt.subject, receipt.body};
-    auto report = [this, alive = std::weak_ptr<int>(m_alive)](const QString &reason) {
+    auto report = [this, alive = std::weak_ptr<int>(m_alive), occasion](const QString &reason) {
         if (!alive.expired())
-            message(reason);
+            message(receiptProblem(reason, ReceiptWay::Mail, occasion));
     };
     if (!receipt.sendWithoutDisplay) {
         m_platform.mail->display(mail, report);

@@ -7,6 +7,7 @@
 #include "platform/printerservice.h"
 #include "platform/result.h"
 #include "receipt/receiptprinter.h"
+#include "receipt/receiptproblem.h"
 #include "settings/settingsfiles.h"
 
 #include <QSet>
@@ -68,7 +69,13 @@ public:
     PaymentComponent &component() override;
     void SetTransFields() override;
     void SaveData() override;
+    // Prints (and, as EmailSettings asks, mails) the receipt of the transaction just
+    // approved: a receipt that cannot be printed or mailed is told together with the
+    // approval.
     void PrintReceipt() override;
+    // Prints (and mails) the recorded receipt for Test Printer; problems are told as
+    // they are.
+    void printRecordedReceipt();
     // Prints the recorded transaction again; refused with a message while the record
     // could not be read at the last load and no transaction has been recorded since.
     void ReprintReceipt();
@@ -90,8 +97,10 @@ private:
     void reportWrite(const QString &fileName, const Status &result);
     void showSetupNotes(const QString &notes);
     ReceiptPrinter &receiptPrinter();
-    // Fails with why the mail was not handed over.
-    Status emailReceipt();
+    void printReceipt(const ReceiptOccasion &occasion);
+    // Fails with why the mail was not handed over; a later failure is told as
+    // receiptProblem() words it for `occasion`.
+    Status emailReceipt(const ReceiptOccasion &occasion);
 
     Platform m_platform;
     MessageSink m_showMessage;

@@ -21,6 +21,7 @@ public:
     virtual void SetTransFields() = 0;
     // Records the approved transaction and rewrites the record file.
     virtual void SaveData() = 0;
+    // Prints the receipt of the transaction just approved and recorded.
     virtual void PrintReceipt() = 0;
     virtual void message(const QString &text) = 0;
 };

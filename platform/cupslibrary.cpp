@@ -40,6 +40,7 @@ Status CupsLibrary::load()
     need("cupsGetDests2", f.getDests2);
     need("cupsFreeDests", f.freeDests);
     need("cupsGetDest", f.getDest);
+    need("cupsGetOption", f.getOption);
     need("cupsLastError", f.lastError);
     need("cupsLastErrorString", f.lastErrorString);
     need("cupsCreateJob", f.createJob);

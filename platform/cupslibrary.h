@@ -16,6 +16,7 @@ struct CupsFunctions
     decltype(&::cupsGetDests2) getDests2;
     decltype(&::cupsFreeDests) freeDests;
     decltype(&::cupsGetDest) getDest;
+    decltype(&::cupsGetOption) getOption;
     decltype(&::cupsLastError) lastError;
     decltype(&::cupsLastErrorString) lastErrorString;
     decltype(&::cupsCreateJob) createJob;

@@ -38,7 +38,7 @@ Failure jobFailure(const CupsFunctions &cups)
 
 } // namespace
 
-Result<QStringList> CupsPrinterService::installedPrinters()
+Result<QList<DescribedPrinter>> CupsPrinterService::describedPrinters()
 {
     const Result<const CupsFunctions *> library = m_library.functions();
     if (!library)
@@ -49,12 +49,25 @@ Result<QStringList> CupsPrinterService::installedPrinters()
     // request other than "none found" means the scheduler could not be asked.
     if (dests.count() == 0 && failed(cups->lastError()) && cups->lastError() != IPP_STATUS_ERROR_NOT_FOUND)
         return Failure{lastCupsError(*cups)};
-    QStringList names;
+    QList<DescribedPrinter> printers;
     for (int i = 0; i < dests.count(); ++i) {
         const cups_dest_t &dest = dests.at(i);
-        if (dest.instance == nullptr) // instances are option sets of a queue, not printers
-            names.append(QString::fromUtf8(dest.name));
+        if (dest.instance != nullptr) // instances are option sets of a queue, not printers
+            continue;
+        const char *info = cups->getOption("printer-info", dest.num_options, dest.options);
+        printers.append({QString::fromUtf8(dest.name), info ? QString::fromUtf8(info) : QString()});
     }
+    return printers;
+}
+
+Result<QStringList> CupsPrinterService::installedPrinters()
+{
+    const Result<QList<DescribedPrinter>> printers = describedPrinters();
+    if (!printers)
+        return printers.failure();
+    QStringList names;
+    for (const DescribedPrinter &printer : *printers)
+        names.append(printer.name);
     return names;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/result.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +12,14 @@ namespace vtl {
 // What a job's bytes are: plain text, which the printing system may convert for the
 // printer, or the printer's own commands, which must reach it unchanged.
 enum class DocumentFormat { PlainText, Raw };
+
+// An installed printer: its device name and its description, the name the desktop's
+// printer settings show for it (empty when it has none).
+struct DescribedPrinter
+{
+    QString name;
+    QString description;
+};
 
 // The printing system as the program uses it: the installed printers by device name
 // and one job per receipt document.
@@ -22,6 +31,19 @@ public:
     // Device names of the installed printers, in the printing system's order; fails
     // when the printing system cannot be reached.
     virtual Result<QStringList> installedPrinters() = 0;
+
+    // The installed printers with their descriptions, in the same order; a printing
+    // system without descriptions gives each an empty one.
+    virtual Result<QList<DescribedPrinter>> describedPrinters()
+    {
+        const Result<QStringList> names = installedPrinters();
+        if (!names)
+            return names.failure();
+        QList<DescribedPrinter> printers;
+        for (const QString &name : *names)
+            printers.append({name, QString()});
+        return printers;
+    }
 
     // The system's default printer; empty when there is none.
     virtual QString defaultPrinter() = 0;

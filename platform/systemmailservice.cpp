@@ -30,6 +30,24 @@ QString firstLine(const QByteArray &output)
     return QString();
 }
 
+// Why a mail program that ended with `exitCode` did not take the mail, in plain words.
+QString exitInWords(bool sending, int exitCode)
+{
+    if (sending)
+        return QStringLiteral("the mail transfer agent did not accept it.");
+    switch (exitCode) {
+    case 3: // xdg-email: a required tool could not be found, i.e. no mailto handler
+        return QStringLiteral("no mail program is set up to open new mail. Choose one as the desktop's default "
+                              "e-mail application (in the desktop's settings, under default applications), "
+                              "then try again.");
+    case 4: // xdg-email: the action failed
+        return QStringLiteral("the desktop's default e-mail application did not open. Check that it starts, or "
+                              "choose another one in the desktop's settings, then try again.");
+    default:
+        return QStringLiteral("the desktop's mail program could not be asked to open it.");
+    }
+}
+
 QString withoutNul(QString text)
 {
     return text.replace(QChar(0), u' '); // an argument cannot carry it
@@ -53,6 +71,13 @@ public:
     bool sending = false;
 
     QString failurePrefix() const { return sending ? kNotSent : kNotOpened; }
+    // The program in the clerk's words, its file name after them for whoever helps.
+    QString programInWords() const
+    {
+        const QString name = QFileInfo(process->program()).fileName();
+        return sending ? QStringLiteral("the mail transfer agent (%1)").arg(name)
+                       : QStringLiteral("the desktop's mail program (%1)").arg(name);
+    }
     QByteArray errorOutput()
     {
         if (!errorFile)
@@ -139,10 +164,11 @@ SystemMailService::Handover *SystemMailService::start(const QString &program, co
         process->setChildProcessModifier([] { ::setsid(); });
     }
     connect(process, &QProcess::finished, handover, [this, handover] { onFinished(handover); });
-    connect(process, &QProcess::errorOccurred, handover, [this, handover, program](QProcess::ProcessError error) {
+    connect(process, &QProcess::errorOccurred, handover, [this, handover](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
             conclude(handover, QStringLiteral("%1: %2 could not be started (%3).")
-                                   .arg(handover->failurePrefix(), program, handover->process->errorString()));
+                                   .arg(handover->failurePrefix(), handover->programInWords(),
+                                        handover->process->errorString()));
     });
     handover->timer->setSingleShot(true);
     connect(handover->timer, &QTimer::timeout, handover, [this, handover] { onTimeout(handover); });
@@ -157,18 +183,22 @@ void SystemMailService::onFinished(Handover *handover)
 {
     const QProcess *process = handover->process;
     if (process->exitStatus() == QProcess::CrashExit) {
-        conclude(handover, QStringLiteral("%1: %2 stopped unexpectedly.").arg(handover->failurePrefix(), process->program()));
+        conclude(handover, QStringLiteral("%1: %2 stopped unexpectedly.")
+                               .arg(handover->failurePrefix(), handover->programInWords()));
         return;
     }
     if (process->exitCode() == 0) {
         conclude(handover, QString());
         return;
     }
+    // What the program printed (often about its own inner workings) only follows the
+    // plain sentence, for whoever looks after the computer.
     const QString reason = firstLine(handover->errorOutput());
-    conclude(handover, QStringLiteral("%1: %2 ended with exit code %3%4.")
-                           .arg(handover->failurePrefix(), process->program())
-                           .arg(process->exitCode())
-                           .arg(reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason)));
+    const QString details = QStringLiteral(" Details: %1 ended with exit code %2")
+                                .arg(QFileInfo(process->program()).fileName(), QString::number(process->exitCode()))
+                            + (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + u')') + u'.';
+    conclude(handover, handover->failurePrefix() + QStringLiteral(": ")
+                           + exitInWords(handover->sending, process->exitCode()) + details);
 }
 
 void SystemMailService::onTimeout(Handover *handover)
@@ -179,8 +209,7 @@ void SystemMailService::onTimeout(Handover *handover)
     }
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(m_options.timeLimit).count();
     conclude(handover, QStringLiteral("%1: %2 gave no answer within %3 seconds.")
-                           .arg(handover->failurePrefix(), handover->process->program())
-                           .arg(seconds));
+                           .arg(handover->failurePrefix(), handover->programInWords(), QString::number(seconds)));
 }
 
 void SystemMailService::conclude(Handover *handover, const QString &failure)

@@ -25,8 +25,10 @@ public:
     QString write();
 
 private:
-    QString setting(const QString &key) { return m_settings.text(key); }
-    QString record(const QString &key) { return m_record.text(key); }
+    // The mail's body gets the printed receipt's values: a control character does no
+    // good in a mail either, and some mail programs act on them.
+    QString setting(const QString &key) { return printable(m_settings.text(key)); }
+    QString record(const QString &key) { return printable(m_record.text(key)); }
     void add(const QString &text) { m_body += text; }
     void addAmounts(const QString &type);
     void addAgreement(const QString &type);
@@ -118,14 +120,15 @@ QString BodyWriter::suggestedTips()
     return text;
 }
 
-// `text` with every CR, LF and NUL turned into a space, so that it stays one header line.
+// `text` with every CR, LF and NUL turned into a space, so that it stays one header
+// line, and any other control character into "?".
 QString oneLine(QString text)
 {
     for (QChar &c : text) {
         if (c == u'\r' || c == u'\n' || c == QChar(0))
             c = u' ';
     }
-    return text;
+    return printable(text);
 }
 
 } // namespace

@@ -22,16 +22,22 @@ ReceiptPrinter::ReceiptPrinter(PrinterService &service) : m_service(service) {}
 
 bool ReceiptPrinter::SelectPrinter(const QString &printerName)
 {
-    const Result<QStringList> printers = m_service.installedPrinters();
+    const Result<QList<DescribedPrinter>> printers = m_service.describedPrinters();
     return printers && selectPrinter(*printers, printerName);
 }
 
-bool ReceiptPrinter::selectPrinter(const QStringList &printers, const QString &printerName)
+bool ReceiptPrinter::selectPrinter(const QList<DescribedPrinter> &printers, const QString &printerName)
 {
-    if (!printers.contains(printerName))
-        return false;
-    m_chosen = printerName;
-    return true;
+    // A name match anywhere wins over a description match before it.
+    for (const auto field : {&DescribedPrinter::name, &DescribedPrinter::description}) {
+        for (const DescribedPrinter &printer : printers) {
+            if (!printerName.isEmpty() && printer.*field == printerName) {
+                m_chosen = printer.name;
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 QString ReceiptPrinter::currentPrinter() const
@@ -45,7 +51,7 @@ Status ReceiptPrinter::PrintReceipt(SettingsTable &receiptHeaderFooter, Settings
     // queue deleted since the last receipt must not keep receiving its jobs.
     m_chosen.reset();
     const QString wanted = receiptHeaderFooter.text(ReceiptKey::DefaultPrinter);
-    const Result<QStringList> printers = m_service.installedPrinters();
+    const Result<QList<DescribedPrinter>> printers = m_service.describedPrinters();
     if (printers)
         selectPrinter(*printers, wanted);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/printerservice.h"
 #include "platform/result.h"
 
 #include <QString>
@@ -8,7 +9,6 @@
 
 namespace vtl {
 
-class PrinterService;
 class SettingsTable;
 
 // Prints the last transaction record on the receipt printer, one job per document.
@@ -18,15 +18,17 @@ public:
     explicit ReceiptPrinter(PrinterService &service);
 
     // Makes the first installed printer whose device name equals `printerName` exactly
-    // (letter case included) the current printer. When none does, the current printer
-    // stays as it was and the result is false.
+    // (letter case included) the current printer; when none does, the first whose
+    // description does (the name the desktop shows: a CUPS queue name holds no spaces,
+    // so "Receipt Printer" can only be a description). When neither matches, the
+    // current printer stays as it was and the result is false.
     bool SelectPrinter(const QString &printerName);
 
     // The printer chosen last, or the system's default printer until one was chosen.
     QString currentPrinter() const;
 
-    // Chooses the printer afresh (the one named by DefaultPrinter when installed, else
-    // the system's default printer as it is now) and prints every copy of the receipt,
+    // Chooses the printer afresh (the one DefaultPrinter names or describes as
+    // SelectPrinter matches it, else the system's default printer as it is now) and prints every copy of the receipt,
     // each document as one job titled "Receipt", each built only once the previous one
     // was sent; with PrinterLanguage "ESC/POS", each document in ESC/POS as raw data.
     // A failure is one message for the clerk with the reason; the record is left as it
@@ -34,8 +36,8 @@ public:
     Status PrintReceipt(SettingsTable &receiptHeaderFooter, SettingsTable &lastReceipt);
 
 private:
-    // Chooses `printerName` when it is among `printers`.
-    bool selectPrinter(const QStringList &printers, const QString &printerName);
+    // Chooses the printer among `printers` that `printerName` names or describes.
+    bool selectPrinter(const QList<DescribedPrinter> &printers, const QString &printerName);
     // Why a job was refused, in the clerk's words.
     QString refusalReason(const QString &printer, const QString &refusal);
 

@@ -62,8 +62,8 @@ public:
     bool hasOpenDocument() const { return !m_document.isEmpty(); }
 
 private:
-    QString setting(const QString &key) { return m_settings.text(key); }
-    QString record(const QString &key) { return m_record.text(key); }
+    QString setting(const QString &key) { return printable(m_settings.text(key)); }
+    QString record(const QString &key) { return printable(m_record.text(key)); }
     bool flag(const QString &key) { return m_settings.flag(key); }
     double numberInRecord(const QString &key) { return numberIn(m_record.get(key), m_locale).value_or(0.0); }
     double numberInSettings(const QString &key) { return numberIn(m_settings.get(key), m_locale).value_or(0.0); }

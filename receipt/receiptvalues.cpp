@@ -19,4 +19,14 @@ bool isGiftType(const QString &type)
     return type == u"GiftBalance" || type == u"GiftRedeem" || type == u"GiftRedeemMax" || type == u"GiftAddValue";
 }
 
+QString printable(QString text)
+{
+    for (QChar &c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0x2028 || u == 0x2029)
+            c = u'?';
+    }
+    return text;
+}
+
 } // namespace vtl

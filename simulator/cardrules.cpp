@@ -1,5 +1,7 @@
 #include "simulator/cardrules.h"
 
+#include "simulator/cardentry.h"
+
 #include <QRegularExpression>
 #include <cmath>
 
@@ -7,12 +9,16 @@ namespace vtl::simulator {
 
 QString digitsOnly(const QString &text)
 {
+    // Reserved at once: a buffer that grew would leave the digits so far behind it.
     QString digits;
+    digits.reserve(text.size());
     for (const QChar c : text) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
             digits.append(c);
-        else if (c != QLatin1Char(' ') && c != QLatin1Char('-'))
+        } else if (c != QLatin1Char(' ') && c != QLatin1Char('-')) {
+            wipeText(digits);
             return {};
+        }
     }
     return digits;
 }

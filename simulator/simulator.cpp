@@ -138,7 +138,9 @@ std::optional<double> Simulator::giftBalance(const QString &giftNumber) const
     Journal journal;
     if (!journal.load(journalPath()) || !journal.hasKey())
         return std::nullopt;
-    const GiftCard *card = journal.giftCard(journal.giftKey(digitsOnly(giftNumber)));
+    QString digits = digitsOnly(giftNumber);
+    const auto wipeDigits = qScopeGuard([&digits] { wipeText(digits); });
+    const GiftCard *card = journal.giftCard(journal.giftKey(digits));
     if (!card)
         return std::nullopt;
     return toAmount(card->cents);
@@ -260,8 +262,12 @@ bool Simulator::runOperation(Operation operation, const OperationInfo &info, boo
 
 bool Simulator::runAch(Journal &journal, JournalEntry &entry, const CardEntryData &data)
 {
-    const QString routing = digitsOnly(data.routing);
-    const QString account = digitsOnly(data.account);
+    QString routing = digitsOnly(data.routing);
+    QString account = digitsOnly(data.account);
+    const auto wipeNumbers = qScopeGuard([&routing, &account] {
+        wipeText(routing);
+        wipeText(account);
+    });
     entry.account = maskAccount(account);
     m_result.BillingName = data.name.trimmed();
     if (!abaValid(routing) || account.size() < 4 || account.size() > 17)

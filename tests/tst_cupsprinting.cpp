@@ -7,6 +7,7 @@
 #include "tests/support/testsupport.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <cups/cups.h>
@@ -26,6 +27,7 @@ private slots:
     void cleanupTestCase();
     void init();
     void readsThePrintersOfTheScheduler();
+    void defaultPrinterMatchesNameThenDescription();
     void creditSaleArrivesByteForByte();
     void twoCopiesArriveAsTwoJobs();
     void escPosReceiptArrivesUnchanged();
@@ -105,9 +107,52 @@ void TestCupsPrinting::readsThePrintersOfTheScheduler()
     QVERIFY(m_cups.runClient(QStringLiteral("lpadmin"), {QStringLiteral("-x"), QStringLiteral("Another_Queue")}).isEmpty());
 }
 
+// A queue name holds no spaces: "Receipt Printer" finds the queue by its description,
+// what printer settings show as its name. A name match wins over a description.
+void TestCupsPrinting::defaultPrinterMatchesNameThenDescription()
+{
+    // "Office" comes first in the scheduler's order, is the default, and is described
+    // by the receipt queue's name; its device answers nobody, so nothing is printed there.
+    const QString office = QStringLiteral("Office");
+    QVERIFY(m_cups.runClient(QStringLiteral("lpadmin"),
+                             {QStringLiteral("-p"), office, QStringLiteral("-v"), QStringLiteral("socket://127.0.0.1:9"),
+                              QStringLiteral("-D"), PrivateCups::kQueue, QStringLiteral("-E")})
+                .isEmpty());
+    QVERIFY(m_cups.runClient(QStringLiteral("lpadmin"), {QStringLiteral("-d"), office}).isEmpty());
+    const auto restore = qScopeGuard([this, &office] {
+        m_cups.runClient(QStringLiteral("lpadmin"), {QStringLiteral("-d"), PrivateCups::kQueue});
+        m_cups.runClient(QStringLiteral("lpadmin"), {QStringLiteral("-x"), office});
+    });
+
+    CupsPrinterService service;
+    const Result<QList<DescribedPrinter>> described = service.describedPrinters();
+    QVERIFY2(described, qPrintable(described.error()));
+    QCOMPARE(described->size(), 2);
+    QCOMPARE(described->at(0).name, office);
+    QCOMPARE(described->at(0).description, PrivateCups::kQueue);
+    QCOMPARE(described->at(1).name, PrivateCups::kQueue);
+    QCOMPARE(described->at(1).description, PrivateCups::kDescription);
+    QCOMPARE(service.defaultPrinter(), office);
+
+    Desk desk;
+    QCOMPARE(desk.settings.text(ReceiptKey::DefaultPrinter), PrivateCups::kDescription);
+    QCOMPARE(desk.print(), QString());
+    QCOMPARE(desk.printer.currentPrinter(), PrivateCups::kQueue);
+    const QByteArray expected = test::creditSaleReceipt();
+    m_cups.waitForBytes(expected.size());
+    QCOMPARE(m_cups.received(), expected);
+
+    ReceiptPrinter printer(service);
+    QVERIFY(printer.SelectPrinter(PrivateCups::kQueue)); // not Office, described so before it
+    QCOMPARE(printer.currentPrinter(), PrivateCups::kQueue);
+    ReceiptPrinter other(service);
+    QVERIFY(!other.SelectPrinter(QStringLiteral("receipt printer"))); // letter case counts
+    QCOMPARE(other.currentPrinter(), office);
+}
+
 void TestCupsPrinting::creditSaleArrivesByteForByte()
 {
-    Desk desk; // the settings' "Receipt Printer" is no queue here
+    Desk desk; // the settings' "Receipt Printer" is the queue's description
     QCOMPARE(desk.print(), QString());
     const QByteArray expected = test::creditSaleReceipt();
     m_cups.waitForBytes(expected.size());

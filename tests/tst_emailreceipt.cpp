@@ -81,7 +81,7 @@ void TestEmailReceipt::printReceiptSendsOrDisplays()
     Counter counter;
     counter.setEmail(EmailKey::EmailSend, emailSend);
     counter.setEmail(EmailKey::EmailSendWithoutDisplay, withoutDisplay);
-    counter.session->PrintReceipt();
+    counter.session->printRecordedReceipt();
 
     QCOMPARE(counter.messages.take(), QStringList());
     QCOMPARE(counter.printer.jobs.size(), 1);
@@ -102,7 +102,7 @@ void TestEmailReceipt::mailGoesWithNoCopiesToPrint()
 {
     Counter counter;
     counter.session->receiptSettings().set(ReceiptKey::IntCopiesToPrint, u"0"_qs);
-    counter.session->PrintReceipt();
+    counter.session->printRecordedReceipt();
     QCOMPARE(counter.printer.jobs.size(), 0);
     QCOMPARE(counter.mail.handovers.size(), 1);
     QCOMPARE(counter.messages.take(), QStringList());
@@ -130,7 +130,7 @@ void TestEmailReceipt::badAddressStopsTheMailNotThePrint()
     Counter counter;
     counter.setEmail(EmailKey::EmailSendWithoutDisplay, withoutDisplay);
     counter.setEmail(EmailKey::EmailToAddress, to);
-    counter.session->PrintReceipt();
+    counter.session->printRecordedReceipt();
 
     QCOMPARE(counter.mail.handovers.size(), 0);
     QCOMPARE(counter.printer.jobs.size(), 1);
@@ -144,14 +144,14 @@ void TestEmailReceipt::sendingNeedsAnAddress()
     Counter counter;
     counter.setEmail(EmailKey::EmailToAddress, u" ; "_qs);
     counter.setEmail(EmailKey::EmailSendWithoutDisplay, u"True"_qs);
-    counter.session->PrintReceipt();
+    counter.session->printRecordedReceipt();
     QCOMPARE(counter.mail.handovers.size(), 0);
     QCOMPARE(counter.messages.take(),
              QStringList{u"The receipt was not e-mailed: Email To Address holds no address to send it to."_qs});
 
     // Shown for editing, the mail opens without a recipient.
     counter.setEmail(EmailKey::EmailSendWithoutDisplay, u"False"_qs);
-    counter.session->PrintReceipt();
+    counter.session->printRecordedReceipt();
     QCOMPARE(counter.mail.handovers.size(), 1);
     QCOMPARE(counter.mail.handovers.at(0).message.to, QStringList());
     QCOMPARE(counter.printer.jobs.size(), 2);
@@ -161,7 +161,7 @@ void TestEmailReceipt::laterFailureIsToldOnce()
 {
     Counter counter;
     counter.setEmail(EmailKey::EmailSendWithoutDisplay, u"True"_qs);
-    counter.session->PrintReceipt();
+    counter.session->printRecordedReceipt();
     QCOMPARE(counter.printer.jobs.size(), 1);
     QCOMPARE(counter.messages.take(), QStringList());
 
@@ -169,7 +169,7 @@ void TestEmailReceipt::laterFailureIsToldOnce()
     QCOMPARE(counter.messages.take(), QStringList{u"sendmail ended with exit code 75"_qs});
 
     // A report arriving after the session ended has no one to tell.
-    counter.session->PrintReceipt();
+    counter.session->printRecordedReceipt();
     counter.session.reset();
     counter.mail.handovers.at(1).failed(u"too late"_qs);
     QCOMPARE(counter.messages.take(), QStringList());

@@ -138,6 +138,8 @@ void TestEmailText::subjectStaysOneLine_data()
         << u"Receipt"_qs << u"JANE\r\nBcc: x@example.com"_qs << u"Receipt JANE  Bcc: x@example.com"_qs;
     QTest::newRow("line breaks and NUL in the subject setting")
         << u"A\nB\rC"_qs + QChar(0) + u"D"_qs << u"JO"_qs << u"A B C D JO"_qs;
+    QTest::newRow("printer commands in the name")
+        << u"Receipt"_qs << u"JO\x1Bp\x1DV\x85"_qs << u"Receipt JO?p?V?"_qs;
 }
 
 void TestEmailText::subjectStaysOneLine()
@@ -156,8 +158,11 @@ void TestEmailText::subjectStaysOneLine()
     const EmailedReceipt receipt = buildEmailedReceipt(email, receiptSettings, lastReceipt, kUs);
     QCOMPARE(receipt.subject, subject);
     QCOMPARE(receipt.to, QStringLiteral("a@example.com; b@example.com"));
-    // The body keeps the billing name as it is: the body cannot make a header.
-    QVERIFY(receipt.body.contains(billingName + QStringLiteral("\r\n\r\n")));
+    // The body shows the name on its own line, control characters replaced as on paper.
+    QString shown = billingName;
+    for (QChar &c : shown)
+        c = c.category() == QChar::Other_Control ? u'?' : c;
+    QVERIFY(receipt.body.contains(QStringLiteral("\r\n") + shown + QStringLiteral("\r\n\r\n")));
 }
 
 QTEST_GUILESS_MAIN(TestEmailText)

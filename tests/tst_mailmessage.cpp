@@ -78,6 +78,7 @@ private slots:
     void plainAddress();
     void recipients_data();
     void recipients();
+    void longRecipientListsFold();
     void headersCannotBeAdded_data();
     void headersCannotBeAdded();
     void subjectEncoding_data();
@@ -113,6 +114,8 @@ void TestMailMessage::plainAddress_data()
     QTest::newRow("address literal") << u"a@[127.0.0.1]"_qs << false;
     QTest::newRow("group") << u"list:a@example.com"_qs << false;
     QTest::newRow("backslash") << u"a\\b@example.com"_qs << false;
+    QTest::newRow("254 characters") << QString(240, u'a') + u"@example.com"_qs << true;
+    QTest::newRow("255 characters") << QString(243, u'a') + u"@example.com"_qs << false;
 }
 
 void TestMailMessage::plainAddress()
@@ -135,6 +138,16 @@ void TestMailMessage::recipients_data()
     QTest::newRow("comma list") << u"a@example.com, b@example.com"_qs << QStringList() << u"a@example.com, b@example.com"_qs;
     QTest::newRow("header smuggled in") << u"a@example.com\nBcc: x@example.com"_qs << QStringList()
                                         << u"a@example.com\nBcc: x@example.com"_qs;
+    // Named by its first 60 characters: a message box cannot show 3,000.
+    QTest::newRow("3,000 characters") << u"b@example.com;"_qs + QString(2988, u'a') + u"@example.com"_qs
+                                      << QStringList() << QString(60, u'a') + QChar(0x2026);
+    QTest::newRow("international domain goes in its ASCII form")
+        << u"kunde@exämple.de; a@bücher.example"_qs
+        << QStringList{u"kunde@xn--exmple-cua.de"_qs, u"a@xn--bcher-kva.example"_qs} << QString();
+    QTest::newRow("letters beyond ASCII before the @") << u"a@example.com;jöhn@example.com"_qs << QStringList()
+                                                       << u"jöhn@example.com"_qs;
+    QTest::newRow("ASCII form beyond the length limit")
+        << QString(240, u'a') + u"@ü.example"_qs << QStringList() << QString(60, u'a') + QChar(0x2026);
 }
 
 void TestMailMessage::recipients()
@@ -149,6 +162,22 @@ void TestMailMessage::recipients()
         QCOMPARE(*result, addresses);
     else
         QVERIFY2(result.error().startsWith(u'"' + named + u'"'), qPrintable(result.error()));
+}
+
+// No header line may pass the mail format's 998 characters: the recipients fold
+// between addresses, each at the longest an address may be.
+void TestMailMessage::longRecipientListsFold()
+{
+    QStringList to;
+    for (char c = 'a'; c <= 'l'; ++c)
+        to.append(QString(242, QLatin1Char(c)) + u"@example.com"_qs);
+    const QByteArray message = composeMessage({to, u"Receipt"_qs, u"x\r\n"_qs}, kDate, "<1@host>");
+    const QByteArray header = message.left(message.indexOf("\n\n"));
+    for (const QByteArray &line : header.split('\n'))
+        QVERIFY2(line.size() <= 998, line.left(20).constData());
+    QCOMPARE(header.count("\n "), to.size() - 1); // each further address on a line of its own
+    const QByteArrayList fields = headerFields(message);
+    QCOMPARE(fields.at(2), "To: " + to.join(u", "_qs).toLatin1());
 }
 
 void TestMailMessage::headersCannotBeAdded_data()

@@ -19,6 +19,8 @@ class TestReceiptPrinter : public QObject
 private slots:
     void selectPrinter_data();
     void selectPrinter();
+    void selectPrinterByDescription_data();
+    void selectPrinterByDescription();
     void printsEachDocumentAsOneJob();
     void printerChosenAfreshForEveryReceipt();
     void eachDocumentIsBuiltAfterThePreviousWasSent();
@@ -62,6 +64,47 @@ void TestReceiptPrinter::selectPrinter()
     for (qsizetype i = 0; i < selections.size(); ++i)
         QCOMPARE(printer.SelectPrinter(selections.at(i)), results.at(i));
     QCOMPARE(printer.currentPrinter(), current);
+}
+
+void TestReceiptPrinter::selectPrinterByDescription_data()
+{
+    QTest::addColumn<QStringList>("printers"); // "name=description"
+    QTest::addColumn<QString>("wanted");
+    QTest::addColumn<QString>("chosen"); // the default "Office" when none matches
+    QTest::addColumn<bool>("matched");
+
+    QTest::newRow("a queue found by its description")
+        << QStringList{u"Office=Back Office Laser"_qs, u"Receipt_Printer=Receipt Printer"_qs} << u"Receipt Printer"_qs
+        << u"Receipt_Printer"_qs << true;
+    QTest::newRow("a name wins over an earlier description")
+        << QStringList{u"Office=Counter"_qs, u"Counter="_qs} << u"Counter"_qs << u"Counter"_qs << true;
+    QTest::newRow("the first of two descriptions")
+        << QStringList{u"Till=Desk"_qs, u"Lane=Desk"_qs} << u"Desk"_qs << u"Till"_qs << true;
+    QTest::newRow("letter case counts") << QStringList{u"Office="_qs, u"Receipt_Printer=Receipt Printer"_qs}
+                                        << u"receipt printer"_qs << u"Office"_qs << false;
+    QTest::newRow("empty matches no empty description")
+        << QStringList{u"Office="_qs, u"Receipt_Printer="_qs} << QString() << u"Office"_qs << false;
+}
+
+void TestReceiptPrinter::selectPrinterByDescription()
+{
+    QFETCH(QStringList, printers);
+    QFETCH(QString, wanted);
+    QFETCH(QString, chosen);
+    QFETCH(bool, matched);
+
+    Desk desk;
+    desk.service.printers.clear();
+    for (const QString &printer : std::as_const(printers)) {
+        const QString name = printer.section(u'=', 0, 0);
+        desk.service.printers.append(name);
+        desk.service.descriptions.insert(name, printer.section(u'=', 1));
+    }
+    desk.settings.set(ReceiptKey::DefaultPrinter, wanted);
+    QCOMPARE(desk.print(), QString());
+    QCOMPARE(desk.service.jobs.size(), 1);
+    QCOMPARE(desk.service.jobs.at(0).printer, chosen);
+    QCOMPARE(desk.printer.SelectPrinter(wanted), matched);
 }
 
 void TestReceiptPrinter::printsEachDocumentAsOneJob()
@@ -273,12 +316,17 @@ void TestReceiptPrinter::printerLanguage_data()
         << QStringList{u"PrinterLanguage=ESC/POS"_qs, u"PrinterCodePage=PC437"_qs, u"CutPaper=0"_qs} + accents
         << test::escPosStart(0) + QByteArray(accented).replace("\xD5", "?") << DocumentFormat::Raw
         << QStringList();
-    QTest::newRow("a control character in a billing name cannot command the printer")
-        << QStringList{u"PrinterLanguage=ESC/POS"_qs, u"PrinterCodePage="_qs, u"CutPaper=1"_qs,
-                       u"SavedBillingName=JOHN\x1DVA DOE"_qs}
-        << test::escPosStartPC858() + QByteArray(plain).replace("JOHN DOE", "JOHN?VA DOE") + test::escPosCut()
-        << DocumentFormat::Raw
-        << QStringList();
+    // ESC p 0 2 5 opens a cash drawer, GS V 1 cuts the paper; a line break in a value
+    // would make a line the receipt does not have.
+    const QStringList commands{u"SavedBillingName=JOHN\x1Bp\x00\x02\x05 DOE\x1DV\x01\r\nPAID"_qs,
+                               u"StringHeader1=Header\x1B@1\x7F\x9B"_qs};
+    const QByteArray harmless =
+        QByteArray(plain).replace("JOHN DOE", "JOHN?p??? DOE?V???PAID").replace("Header1", "Header?@1??");
+    QTest::newRow("control characters in a name and a header: plain text")
+        << commands << harmless << DocumentFormat::PlainText << QStringList{u"PrinterLanguage"_qs};
+    QTest::newRow("control characters in a name and a header: ESC/POS")
+        << QStringList{u"PrinterLanguage=ESC/POS"_qs, u"PrinterCodePage="_qs, u"CutPaper=1"_qs} + commands
+        << test::escPosStartPC858() + harmless + test::escPosCut() << DocumentFormat::Raw << QStringList();
 }
 
 void TestReceiptPrinter::printerLanguage()

@@ -197,11 +197,12 @@ void TestReceiptText::wholeReceipts_data()
     QTest::newRow("three bottom spacing lines")
         << QStringList{QStringLiteral("NumberOfSpacesAtBottom=3"), QStringLiteral("IntCopiesToPrint=2")} << QStringList()
         << QStringList{sale + QStringLiteral(" \n\n \n\n \n\n"), sale + QStringLiteral(" \n\n \n\n \n\n")};
-    QTest::newRow("rows with line breaks and no optional numbers")
+    // A line break in a value is no line break of the receipt: it prints as "??".
+    QTest::newRow("a value with a line break, no optional numbers")
         << QStringList{QStringLiteral("StringHeader4=Main St\r\nSpringfield"), QStringLiteral("CharacterToUseAtBottom=*"),
                        QStringLiteral("NumberOfSpacesAtBottom=1")}
         << QStringList{QStringLiteral("SavedCashier="), QStringLiteral("SavedReceiptNo="), QStringLiteral("SavedTransID=")}
-        << QStringList{QStringLiteral("Header1\nHeader2\nHeader3\nMain St\nSpringfield\n"
+        << QStringList{QStringLiteral("Header1\nHeader2\nHeader3\nMain St??Springfield\n"
                                       "\nDate: 3/7/26 2:05:09 PM\n\nAcct: 111111\nCardType: VISA\n")
                        + typeLines(QStringLiteral("CreditSale")) + totalLine() + kIssuer + kSignature + kFooter
                        + QStringLiteral("*\n\n")};

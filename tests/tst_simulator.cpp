@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,6 +54,56 @@ CardEntryData gift(const QString &number)
     CardEntryData data;
     data.cardNumber = number;
     return data;
+}
+
+// True when the process's writable memory holds `latin1` as UTF-16 text, the way a
+// QString keeps it (a core dump shows what is found here). The text searched for is
+// kept as Latin-1 only, so the search cannot find itself, and the search allocates
+// nothing: a freed buffer it looks for stays as it was left.
+bool memoryHoldsUtf16(const QByteArray &latin1)
+{
+    static char maps[1 << 20];
+    constexpr qsizetype kChunk = 1 << 20;
+    static char chunk[kChunk + 128];
+    const qsizetype width = 2 * latin1.size();
+    Q_ASSERT(width <= 128);
+    const int mapsFile = ::open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+    size_t mapsSize = 0;
+    ssize_t got = 0;
+    while (mapsFile >= 0 && mapsSize < sizeof maps - 1 && (got = ::read(mapsFile, maps + mapsSize, sizeof maps - 1 - mapsSize)) > 0)
+        mapsSize += static_cast<size_t>(got);
+    maps[mapsSize] = '\0';
+    const int memory = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+    if (mapsFile < 0 || memory < 0)
+        qFatal("process memory cannot be read");
+    ::close(mapsFile);
+    const auto matchesAt = [&latin1](const char *at) {
+        for (qsizetype j = 0; j < latin1.size(); ++j)
+            if (at[2 * j] != latin1[j] || at[2 * j + 1] != 0)
+                return false;
+        return true;
+    };
+    bool found = false;
+    for (const char *line = maps; !found && *line;) {
+        const char *next = std::strchr(line, '\n');
+        unsigned long start = 0;
+        unsigned long end = 0;
+        char permissions[5] = {};
+        const bool writable = std::sscanf(line, "%lx-%lx %4s", &start, &end, permissions) == 3
+                              && permissions[0] == 'r' && permissions[1] == 'w';
+        line = next ? next + 1 : line + std::strlen(line);
+        for (unsigned long at = start; writable && !found && at < end; at += kChunk) {
+            // Each chunk overlaps the next by one text, so none falls between two.
+            const size_t size = std::min<unsigned long>(kChunk + width, end - at);
+            if (::pread(memory, chunk, size, static_cast<off_t>(at)) != static_cast<ssize_t>(size))
+                break; // a region the kernel does not show ([vvar] and the like)
+            for (size_t i = 0; !found && i + width <= size; i += 2)
+                found = chunk[i] == latin1[0] && matchesAt(chunk + i);
+        }
+    }
+    ::close(memory);
+    std::memset(chunk, 0, sizeof chunk); // the copy that was found must not be found next time
+    return found;
 }
 
 // A simulator with a script for its entry window; the script stays reachable.
@@ -204,6 +257,8 @@ private slots:
 
     void journalSurvivesReload();
     void journalHoldsNoSecrets();
+    void enteredNumbersAreWipedFromMemory_data();
+    void enteredNumbersAreWipedFromMemory();
     void unreadableJournalIsAFaultAndStaysUntouched();
     void anotherUsersLinksAreNotFollowed();
 };
@@ -1000,6 +1055,43 @@ void TestSimulator::journalHoldsNoSecrets()
     QVERIFY(withAch.contains("XXXXXXXX6789"));
     QVERIFY(bytes.contains("Card%20declined."));
     QCOMPARE(vtl::test::modeOf(folder.filePath(QStringLiteral("SimulatorJournal.txt"))), 0600u);
+}
+
+void TestSimulator::enteredNumbersAreWipedFromMemory_data()
+{
+    QTest::addColumn<Op>("operation");
+    QTest::addColumn<QByteArray>("number"); // Latin-1: the table holds no UTF-16 copy
+
+    // Numbers no other test uses: their copies, freed as they may be, stay unseen here.
+    QTest::newRow("card number") << Op::CreditSale << QByteArray("4000056655665556");
+    QTest::newRow("bank account") << Op::AchSale << QByteArray("000987654321");
+    QTest::newRow("bank account, declined") << Op::AchReturn << QByteArray("98765432101234567");
+    QTest::newRow("gift card") << Op::GiftAddValue << QByteArray("6035770123456789");
+}
+
+// What the clerk typed is overwritten once the operation is over: a core dump of the
+// program must not hold it.
+void TestSimulator::enteredNumbersAreWipedFromMemory()
+{
+    QFETCH(Op, operation);
+    QFETCH(QByteArray, number);
+    vtl::test::WorkingFolder folder;
+    Rig rig;
+    rig.sim->Request().Amount = 12;
+    CardEntryData data;
+    if (operation == Op::AchSale || operation == Op::AchReturn) {
+        // The return's routing number fails its checksum: the refusal wipes as well.
+        data.routing = QString::fromLatin1(operation == Op::AchSale ? "021000021" : "021000022");
+        data.account = QString::fromLatin1(number);
+    } else {
+        data.cardNumber = QString::fromLatin1(number);
+        data.expiry = QStringLiteral("12/34");
+    }
+    data.name = QStringLiteral("Pat Example");
+    QVERIFY(memoryHoldsUtf16(number)); // the search finds what is there
+    rig.entry->answers.append(std::move(data));
+    QCOMPARE(rig.run(operation), operation != Op::AchReturn);
+    QVERIFY(!memoryHoldsUtf16(number));
 }
 
 void TestSimulator::unreadableJournalIsAFaultAndStaysUntouched()

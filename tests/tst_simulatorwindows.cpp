@@ -322,24 +322,32 @@ void TestSimulatorWindows::cardFieldsGiveNothingToAnyClipboard()
 void TestSimulatorWindows::typedTextIsOverwrittenWhenTheWindowCloses_data()
 {
     QTest::addColumn<bool>("submit");
-    QTest::newRow("submitted") << true;
-    QTest::newRow("cancelled") << false;
+    QTest::addColumn<bool>("bank"); // an ACH sale's window, else a debit sale's
+    QTest::newRow("card, submitted") << true << false;
+    QTest::newRow("card, cancelled") << false << false;
+    QTest::newRow("bank account, submitted") << true << true;
+    QTest::newRow("bank account, cancelled") << false << true;
 }
 
 void TestSimulatorWindows::typedTextIsOverwrittenWhenTheWindowCloses()
 {
     QFETCH(bool, submit);
+    QFETCH(bool, bank);
     vtl::test::WorkingFolder folder;
     auto sim = makeSimulator();
     sim->Request().Amount = 5;
-    const QString number = QStringLiteral("4242424242424242");
+    const QString number = bank ? QStringLiteral("000123456789") : QStringLiteral("4242424242424242");
     QStringList held; // each field's text as the field itself holds it, shared
     ModalScript script;
     script.then<CardEntryDialog>([&](CardEntryDialog *window) {
-        const QList<std::pair<const char *, QString>> fields{{"Text_CardNumber", number},
-                                                             {"Text_Expiry", QStringLiteral("11/31")},
-                                                             {"Text_Name", QStringLiteral("Pat Example")},
-                                                             {"Text_Pin", QStringLiteral("9753")}};
+        const QList<std::pair<const char *, QString>> fields =
+            bank ? QList<std::pair<const char *, QString>>{{"Text_Account", number},
+                                                           {"Text_Routing", QStringLiteral("021000021")},
+                                                           {"Text_Name", QStringLiteral("Pat Example")}}
+                 : QList<std::pair<const char *, QString>>{{"Text_CardNumber", number},
+                                                           {"Text_Expiry", QStringLiteral("11/31")},
+                                                           {"Text_Name", QStringLiteral("Pat Example")},
+                                                           {"Text_Pin", QStringLiteral("9753")}};
         for (const auto &[name, text] : fields) {
             auto *edit = window->findChild<QLineEdit *>(QString::fromLatin1(name));
             edit->setFocus();
@@ -352,9 +360,9 @@ void TestSimulatorWindows::typedTextIsOverwrittenWhenTheWindowCloses()
                                                                   : QStringLiteral("Command_Cancel")),
                           Qt::LeftButton);
     });
-    QCOMPARE(sim->RunDebitSale(), submit);
+    QCOMPARE(bank ? sim->RunACHSale() : sim->RunDebitSale(), submit);
     QVERIFY(script.finished());
-    QCOMPARE(held.size(), 8);
+    QCOMPARE(held.size(), bank ? 6 : 8);
     for (const QString &text : std::as_const(held))
         QVERIFY2(text.count(u'0') == text.size(), qPrintable(text));
 }

@@ -102,19 +102,30 @@ void TestSystemMail::failuresAreToldOnce_data()
     QTest::newRow("sendmail refuses")
         << true << u"sendmail"_qs
         << QByteArray("/bin/cat > /dev/null\nprintf '\\n  first problem\\nsecond problem\\n' >&2\nexit 75")
-        << u"The receipt was not e-mailed: @DIR@/sendmail ended with exit code 75 (first problem)."_qs;
+        << u"The receipt was not e-mailed: the mail transfer agent did not accept it. Details: sendmail ended with "
+           "exit code 75 (first problem)."_qs;
     QTest::newRow("sendmail silent") << true << u"sendmail"_qs << QByteArray("exec /bin/sleep 60")
-                                     << u"The receipt was not e-mailed: @DIR@/sendmail gave no answer within 2 seconds."_qs;
+                                     << u"The receipt was not e-mailed: the mail transfer agent (sendmail) gave no "
+                                        "answer within 2 seconds."_qs;
     QTest::newRow("sendmail crashes") << true << u"sendmail"_qs << QByteArray("kill -SEGV $$")
-                                      << u"The receipt was not e-mailed: @DIR@/sendmail stopped unexpectedly."_qs;
+                                      << u"The receipt was not e-mailed: the mail transfer agent (sendmail) stopped "
+                                         "unexpectedly."_qs;
     QTest::newRow("no xdg-email") << false << QString() << QByteArray()
                                   << u"The receipt was not opened in a mail program: xdg-email was not found. Install "
                                      "xdg-utils and a mail program."_qs;
+    // The words of the desktop, not of xdg-email's inner workings, come first.
     QTest::newRow("no mail program for xdg-email")
         << false << u"xdg-email"_qs
-        << QByteArray("printf \"xdg-email: no method available for opening 'mailto:a@example.com'\\n\" >&2\nexit 3")
-        << u"The receipt was not opened in a mail program: @DIR@/xdg-email ended with exit code 3 (xdg-email: no "
-           "method available for opening 'mailto:a@example.com')."_qs;
+        << QByteArray("printf 'grep: /usr/share/applications//: Is a directory\\n' >&2\nexit 3")
+        << u"The receipt was not opened in a mail program: no mail program is set up to open new mail. Choose one "
+           "as the desktop's default e-mail application (in the desktop's settings, under default applications), "
+           "then try again. Details: xdg-email ended with exit code 3 (grep: /usr/share/applications//: Is a "
+           "directory)."_qs;
+    QTest::newRow("mail program does not open")
+        << false << u"xdg-email"_qs << QByteArray("exit 4")
+        << u"The receipt was not opened in a mail program: the desktop's default e-mail application did not open. "
+           "Check that it starts, or choose another one in the desktop's settings, then try again. Details: "
+           "xdg-email ended with exit code 4."_qs;
 }
 
 void TestSystemMail::failuresAreToldOnce()

@@ -1,6 +1,7 @@
 #include "app/session.h"
 #include "payment/amountcheck.h"
 #include "payment/transactioncommands.h"
+#include "settings/emailkeys.h"
 #include "settings/receiptkeys.h"
 #include "tests/support/moneycases.h"
 #include "tests/support/sessionfixture.h"
@@ -69,6 +70,8 @@ private slots:
     void voidByIdentifier_data();
     void voidByIdentifier();
     void closeBatchRecordsNothing();
+    void receiptProblemsAfterApprovalSayItWentThrough_data();
+    void receiptProblemsAfterApprovalSayItWentThrough();
 };
 
 void TestTransactions::initTestCase()
@@ -355,6 +358,75 @@ void TestTransactions::closeBatchRecordsNothing()
     QVERIFY(counter.messages.messages.isEmpty());
     QVERIFY(counter.printer.jobs.isEmpty());
     QVERIFY(counter.session.lastReceipt().isEmpty());
+}
+
+void TestTransactions::receiptProblemsAfterApprovalSayItWentThrough_data()
+{
+    QTest::addColumn<TransactionCommand>("command");
+    QTest::addColumn<QString>("problem"); // what fails: printer, job, address or mail
+    QTest::addColumn<QString>("told");    // the problem as Reprint Receipt tells it
+    QTest::addColumn<QString>("approval"); // its beginning after the transaction
+    QTest::addColumn<QString>("later");    // its end there
+
+    using C = TransactionCommand;
+    const QString payment = u"The payment was approved (approval number A1B2C3), so do not run it again. "_qs;
+    const QString prints = u" Reprint Receipt prints it later."_qs;
+    const QString sends = u" Reprint Receipt sends it again later."_qs;
+    QTest::newRow("no printer") << C::CreditSale << u"printer"_qs
+                                << u"The receipt was not printed: no printer is installed."_qs << payment << prints;
+    QTest::newRow("printing failed")
+        << C::CreditSale << u"job"_qs
+        << u"The receipt was not printed: the printer \"Receipt Printer\" did not take the job (Paper out)."_qs
+        << payment << prints;
+    QTest::newRow("mail refused at once")
+        << C::CreditSale << u"address"_qs
+        << u"The receipt was not e-mailed: Email To Address holds no address to send it to."_qs << payment << sends;
+    QTest::newRow("mail failed later") << C::CreditSale << u"mail"_qs
+                                       << u"The receipt was not e-mailed: sendmail gave up."_qs << payment << sends;
+    QTest::newRow("a refund is not a payment")
+        << C::CreditReturn << u"printer"_qs << u"The receipt was not printed: no printer is installed."_qs
+        << u"The refund was approved (approval number A1B2C3), so do not run it again. "_qs << prints;
+}
+
+// A receipt that fails after an approved transaction must not make the clerk think the
+// transaction failed; Reprint Receipt, run on purpose, tells the problem alone.
+void TestTransactions::receiptProblemsAfterApprovalSayItWentThrough()
+{
+    QFETCH(TransactionCommand, command);
+    QFETCH(QString, problem);
+    QFETCH(QString, told);
+    QFETCH(QString, approval);
+    QFETCH(QString, later);
+
+    Counter counter;
+    const bool mail = problem == u"address" || problem == u"mail";
+    if (problem == u"printer")
+        counter.printer.printers.clear();
+    if (problem == u"job")
+        counter.printer.refusal = u"Paper out"_qs;
+    if (mail) {
+        counter.session.emailSettings().set(EmailKey::EmailSend, u"True"_qs);
+        counter.session.emailSettings().set(EmailKey::EmailSendWithoutDisplay, u"True"_qs);
+        counter.session.emailSettings().set(EmailKey::EmailToAddress,
+                                            problem == u"address" ? u" ; "_qs : u"a@example.com"_qs);
+    }
+    const bool sale = command == TransactionCommand::CreditSale;
+    const QString operation = sale ? u"RunCreditSale"_qs : u"RunCreditReturn"_qs;
+    counter.component->outcomes.insert(operation, {true, approved(sale ? u"CreditSale"_qs : u"CreditReturn"_qs),
+                                                   std::nullopt, {}});
+    const auto failLater = [&counter, &problem, &told] {
+        if (problem == u"mail")
+            counter.mail.handovers.last().failed(told);
+    };
+
+    counter.run(command, u"12.50"_qs);
+    failLater();
+    QVERIFY(counter.recorded());
+    QCOMPARE(counter.messages.take(), QStringList{approval + told + later});
+
+    counter.session.ReprintReceipt();
+    failLater();
+    QCOMPARE(counter.messages.take(), QStringList{told});
 }
 
 QTEST_MAIN(TestTransactions)

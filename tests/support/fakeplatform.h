@@ -5,6 +5,7 @@
 #include "settings/fileoperations.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMetaType>
 #include <QStringList>
@@ -26,6 +27,7 @@ public:
     };
 
     QStringList printers{QStringLiteral("Receipt Printer"), QStringLiteral("Office")};
+    QHash<QString, QString> descriptions; // by printer; none when absent
     QString systemDefault = QStringLiteral("Office");
     QString unreachable; // when set, the printing system cannot be reached
     QString refusal;     // when set, jobs are refused with this reason
@@ -41,6 +43,16 @@ public:
         if (!unreachable.isEmpty())
             return Failure{unreachable};
         return printers;
+    }
+    Result<QList<DescribedPrinter>> describedPrinters() override
+    {
+        const Result<QStringList> names = installedPrinters();
+        if (!names)
+            return names.failure();
+        QList<DescribedPrinter> described;
+        for (const QString &name : *names)
+            described.append({name, descriptions.value(name)});
+        return described;
     }
     QString defaultPrinter() override { return unreachable.isEmpty() ? systemDefault : QString(); }
     Status printDocument(const QString &printer, const QString &title, const QByteArray &text,

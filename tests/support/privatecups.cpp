@@ -167,7 +167,8 @@ QString PrivateCups::start()
 
     const QString device = QStringLiteral("socket://127.0.0.1:%1").arg(m_sink.serverPort());
     QString error = runClient(QStringLiteral("lpadmin"), {QStringLiteral("-h"), socketPath(), QStringLiteral("-p"),
-                                                           kQueue, QStringLiteral("-E"), QStringLiteral("-v"), device});
+                                                           kQueue, QStringLiteral("-E"), QStringLiteral("-v"), device,
+                                                           QStringLiteral("-D"), kDescription});
     if (error.isEmpty())
         error = runClient(QStringLiteral("lpadmin"), {QStringLiteral("-h"), socketPath(), QStringLiteral("-d"), kQueue});
     if (!error.isEmpty()) {

@@ -12,14 +12,16 @@ namespace vtl::test {
 
 // A CUPS scheduler of the test's own: its configuration, logs, spool and state in a
 // temporary folder, reached through a unix socket there, with one raw queue
-// "Receipt_Printer" (the default destination) whose device is a loopback socket that
-// keeps whatever the queue sends. While it runs, CUPS_SERVER points libcups in this
+// "Receipt_Printer" described as "Receipt Printer" (the default destination) whose
+// device is a loopback socket that keeps whatever the queue sends. While it runs, CUPS_SERVER points libcups in this
 // process (and in the programs it starts) at it.
 class PrivateCups : public QObject
 {
     Q_OBJECT
 public:
     static inline const QString kQueue = QStringLiteral("Receipt_Printer");
+    // The queue's description, as printer settings show and the settings name it.
+    static inline const QString kDescription = QStringLiteral("Receipt Printer");
 
     PrivateCups();
     ~PrivateCups() override;
