@@ -68,7 +68,7 @@ void Form_Main::buildControls()
 
     Label_Amount = label(MainControl::Label_Amount, "Amount:");
     Text_Amount = field(MainControl::Text_Amount, true);
-    Text_Amount->setText(QStringLiteral("0.00"));
+    Text_Amount->setText(formatTwoDecimals(0)); // "0.00" in the regional format, which the checks take
     Label_Cashier = label(MainControl::Label_Cashier, "Cashier: (optional)");
     Text_Cashier = field(MainControl::Text_Cashier, true);
     Label_ReceiptNo = label(MainControl::Label_ReceiptNo, "Receipt No. (optional)");
@@ -199,7 +199,7 @@ void Form_Main::SetupForAuthOnly()
 
 void Form_Main::Cleanup()
 {
-    Text_Amount->setText(QStringLiteral("0.00"));
+    Text_Amount->setText(formatTwoDecimals(0));
     HideReturnButtons();
     Text_ReceiptNo->clear();
     Text_VantrelCustomerNo->clear();
