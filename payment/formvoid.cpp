@@ -47,6 +47,12 @@ Form_Void::Form_Void(TransactionHost &host, QWidget *parent) : QDialog(parent), 
 
 void Form_Void::Command_Void_Click()
 {
+    // Without an id there is nothing to void: the window stays open for one.
+    if (Text_UniqueTransRef->text().trimmed().isEmpty()) {
+        m_host.message(QStringLiteral("Enter the Transaction ID to void."));
+        Text_UniqueTransRef->setFocus();
+        return;
+    }
     runVoid(m_host.receiptSettings().text(ReceiptKey::VoidPrefix) + Text_UniqueTransRef->text(), m_host);
     accept();
 }

@@ -48,6 +48,8 @@ private slots:
     void authOnlyMode();
     void giftBalanceTakesTheDefaultAmount();
     void voidMenuOpensVoidWindow();
+    void voidAsksForAnId_data();
+    void voidAsksForAnId();
 };
 
 void TestMainWindow::startsWithComponentMissing()
@@ -337,6 +339,43 @@ void TestMainWindow::voidMenuOpensVoidWindow()
     QCOMPARE(w.messages.take(), QStringList{result.Message});
     QVERIFY(w.printer.jobs.isEmpty());
     QCOMPARE(w.form->focusWidget(), w.child("Text_Amount"));
+}
+
+void TestMainWindow::voidAsksForAnId_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("nothing") << QString();
+    QTest::newRow("spaces") << u"   "_qs;
+}
+
+// Without an id the Void window asks for one and stays open; the prefix alone is no
+// transaction to void.
+void TestMainWindow::voidAsksForAnId()
+{
+    QFETCH(QString, typed);
+    Window w;
+    w.start("VoidPrefix=S7-\r\n");
+    const QStringList callsBefore = w.component->calls;
+    bool asked = false;
+    QTimer::singleShot(0, w.form.get(), [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        const auto check = [&] {
+            auto *id = dialog->findChild<QLineEdit *>(u"Text_UniqueTransRef"_qs);
+            QTRY_COMPARE(QApplication::focusWidget(), id);
+            QTest::keyClicks(id, typed);
+            QTest::mouseClick(dialog->findChild<QPushButton *>(u"Command_Void"_qs), Qt::LeftButton);
+            QCOMPARE(w.messages.take(), QStringList{u"Enter the Transaction ID to void."_qs});
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(QApplication::focusWidget(), id);
+            QCOMPARE(w.component->calls, callsBefore);
+            asked = true;
+        };
+        check();
+        dialog->reject();
+    });
+    w.form->findChild<QAction *>(u"VoidMenu"_qs)->trigger();
+    QVERIFY(asked);
 }
 
 void TestMainWindow::merchantListTakesNoEntries()
