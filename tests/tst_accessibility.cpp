@@ -14,12 +14,15 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace vtl;
 using Window = vtl::test::WindowFixture;
@@ -136,6 +139,10 @@ private slots:
     void tabReachesEveryControlWithVisibleFocus_data() { everyControlIsNamed_data(); }
     void tabReachesEveryControlWithVisibleFocus();
     void mainMenuWorksFromTheKeyboard();
+    void menuItemsRunOnAltAndTheirLetter_data();
+    void menuItemsRunOnAltAndTheirLetter();
+    void f10EntersTheMenuBar();
+    void enterFlowDrawsTheFocusFrame();
     void captionsReadAsNames_data();
     void captionsReadAsNames();
 };
@@ -269,8 +276,8 @@ void TestAccessibility::tabReachesEveryControlWithVisibleFocus()
 
 void TestAccessibility::mainMenuWorksFromTheKeyboard()
 {
-    // The menu captions carry no mnemonics: Alt alone opens the menu bar, the arrows
-    // choose, Enter runs. Right once goes from Setup to Return, which shows Credit Return.
+    // Alt alone opens the menu bar, the arrows choose, Enter runs. Right once goes from
+    // Setup to Return, which shows Credit Return.
     Window w;
     w.start();
     auto *creditReturn = w.child("Command_CreditReturn");
@@ -283,11 +290,90 @@ void TestAccessibility::mainMenuWorksFromTheKeyboard()
     QTest::keyClick(bar, Qt::Key_Return);
     QVERIFY(creditReturn->isVisible());
 
+    // The mnemonic marks are not read.
     QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(bar);
     QStringList names;
     for (int i = 0; i < menu->childCount(); ++i)
         names.append(menu->child(i)->text(QAccessible::Name));
     QCOMPARE(names, (QStringList{u"Setup"_qs, u"Return"_qs, u"Reprint Receipt"_qs, u"Void"_qs}));
+}
+
+void TestAccessibility::menuItemsRunOnAltAndTheirLetter_data()
+{
+    QTest::addColumn<Qt::Key>("letter");
+    QTest::addColumn<QString>("opens"); // the modal window it opens, if any
+    QTest::newRow("Alt+S, Setup") << Qt::Key_S << u"Form_Setup"_qs;
+    QTest::newRow("Alt+R, Return") << Qt::Key_R << QString();
+    QTest::newRow("Alt+P, Reprint Receipt") << Qt::Key_P << QString();
+    QTest::newRow("Alt+V, Void") << Qt::Key_V << u"Form_Void"_qs;
+    QTest::newRow("Alt+X, no item") << Qt::Key_X << QString();
+}
+
+// The menu items run on Alt and their letter, and no Alt+letter types into the field.
+void TestAccessibility::menuItemsRunOnAltAndTheirLetter()
+{
+    QFETCH(Qt::Key, letter);
+    QFETCH(QString, opens);
+
+    Window w;
+    w.start();
+    auto *amount = w.child<QLineEdit>("Text_Amount");
+    amount->setText(u"12"_qs);
+    amount->setFocus();
+    QString opened;
+    QTimer::singleShot(0, w.form.get(), [&opened] {
+        if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            opened = modal->objectName();
+            modal->reject();
+        }
+    });
+    QTest::keyClick(amount, letter, Qt::AltModifier);
+    QTest::qWait(0); // a window that did not open leaves the check above unrun
+
+    QCOMPARE(opened, opens);
+    QCOMPARE(amount->text(), u"12"_qs);
+    QCOMPARE(w.child("Command_CreditReturn")->isVisible(), letter == Qt::Key_R);
+    QCOMPARE(w.printer.jobs.size(), letter == Qt::Key_P ? 1 : 0);
+}
+
+// F10 enters the menu bar as Alt does, with the chosen item drawn as chosen; Escape
+// goes back to the field.
+void TestAccessibility::f10EntersTheMenuBar()
+{
+    Window w;
+    w.start();
+    QMenuBar *bar = w.form->menuBar();
+    const QImage before = bar->grab().toImage();
+    QTest::keyClick(w.focused(), Qt::Key_F10);
+    QCOMPARE(bar->activeAction(), w.child<QAction>("Setup"));
+    const QImage onSetup = bar->grab().toImage();
+    QVERIFY2(onSetup != before, "the chosen item is not drawn as chosen");
+    QTest::keyClick(bar, Qt::Key_Right);
+    QCOMPARE(bar->activeAction(), w.child<QAction>("Return"));
+    QVERIFY(bar->grab().toImage() != onSetup);
+    QTest::keyClick(bar, Qt::Key_Escape);
+    QCOMPARE(bar->activeAction(), nullptr);
+    QCOMPARE(w.focusedName(), u"Text_Amount"_qs);
+
+    QTest::keyClick(w.focused(), Qt::Key_F10);
+    QTest::keyClick(bar, Qt::Key_Right);
+    QTest::keyClick(bar, Qt::Key_Return);
+    QVERIFY(w.child("Command_CreditReturn")->isVisible());
+}
+
+// Enter in the last field lands on Credit Sale with its focus frame drawn, as Tab would.
+void TestAccessibility::enterFlowDrawsTheFocusFrame()
+{
+    Window w;
+    w.start();
+    auto *creditSale = w.child<QPushButton>("Command_CreditSale");
+    const QImage unfocused = creditSale->grab().toImage();
+    for (const char *field : {"Text_Amount", "Text_Cashier", "Text_ReceiptNo"}) {
+        QCOMPARE(w.focusedName(), QString::fromLatin1(field));
+        QTest::keyClick(w.focused(), Qt::Key_Return);
+    }
+    QCOMPARE(w.focused(), creditSale);
+    QVERIFY2(creditSale->grab().toImage() != unfocused, "no focus frame");
 }
 
 void TestAccessibility::captionsReadAsNames_data()
