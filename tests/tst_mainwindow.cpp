@@ -366,6 +366,7 @@ void TestMainWindow::voidAsksForAnId()
             QTest::keyClicks(id, typed);
             QTest::mouseClick(dialog->findChild<QPushButton *>(u"Command_Void"_qs), Qt::LeftButton);
             QCOMPARE(w.messages.take(), QStringList{u"Enter the Transaction ID to void."_qs});
+            QCOMPARE(w.messages.lastParent.data(), dialog);
             QVERIFY(dialog->isVisible());
             QCOMPARE(QApplication::focusWidget(), id);
             QCOMPARE(w.component->calls, callsBefore);

@@ -3,9 +3,11 @@
 #include "settings/settingstable.h"
 
 #include <QByteArray>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QWidget>
 
 namespace vtl::test {
 
@@ -19,6 +21,8 @@ public:
     MessageRecorder &operator=(const MessageRecorder &) = delete;
 
     QStringList messages;
+    // The window the last message stood over.
+    QPointer<QWidget> lastParent;
     // Returns and forgets what was shown so far.
     QStringList take();
 };
