@@ -15,6 +15,8 @@ MessageHook &hook()
 // above the modal ones in between.
 QWidget *messageParent(QWidget *parent)
 {
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return parent; // no windows: nothing to stand over
     if (QWidget *modal = QApplication::activeModalWidget())
         return modal;
     return parent ? parent->window() : QApplication::activeWindow();
