@@ -107,14 +107,25 @@ QString timeWithSeconds(const QTime &time, const QLocale &locale)
 {
     QList<FormatPiece> pieces = splitFormat(locale.timeFormat(QLocale::LongFormat));
     dropTimeZone(pieces);
+    // Literals are quoted whole: two quoted ones side by side would read as one holding
+    // a quote.
     QString format;
+    QString literal;
+    const auto flushLiteral = [&format, &literal] {
+        if (!literal.isEmpty())
+            format += u'\'' + literal.replace(u'\'', QStringLiteral("''")) + u'\'';
+        literal.clear();
+    };
     for (const FormatPiece &piece : std::as_const(pieces)) {
-        if (piece.field)
-            // "B", the day period that this toolkit cannot format, is read as AM/PM.
-            format += piece.text.startsWith(u'B') ? QStringLiteral("AP") : piece.text;
-        else if (!piece.text.isEmpty())
-            format += u'\'' + QString(piece.text).replace(u'\'', QStringLiteral("''")) + u'\'';
+        if (!piece.field) {
+            literal += piece.text;
+            continue;
+        }
+        flushLiteral();
+        // "B", the day period that this toolkit cannot format, is read as AM/PM.
+        format += piece.text.startsWith(u'B') ? QStringLiteral("AP") : piece.text;
     }
+    flushLiteral();
     return locale.toString(time, format);
 }
 
