@@ -8,6 +8,7 @@
 #include "platform/accessiblenames.h"
 #include "platform/fonts.h"
 #include "platform/labelfit.h"
+#include "platform/desktopkeys.h"
 #include "platform/messagebox.h"
 #include "platform/namedcombobox.h"
 #include "settings/numberformat.h"
@@ -68,7 +69,7 @@ void Form_Main::buildControls()
 
     Label_Amount = label(MainControl::Label_Amount, "Amount:");
     Text_Amount = field(MainControl::Text_Amount, true);
-    Text_Amount->setText(QStringLiteral("0.00"));
+    Text_Amount->setText(formatTwoDecimals(0)); // "0.00" in the regional format, which the checks take
     Label_Cashier = label(MainControl::Label_Cashier, "Cashier: (optional)");
     Text_Cashier = field(MainControl::Text_Cashier, true);
     Label_ReceiptNo = label(MainControl::Label_ReceiptNo, "Receipt No. (optional)");
@@ -120,10 +121,13 @@ void Form_Main::buildMenu()
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    Setup = item("Setup", "Setup", &Form_Main::Setup_Click);
-    Return = item("Return", "Return", &Form_Main::Return_Click);
-    ReprintReceipt = item("ReprintReceipt", "Reprint Receipt", &Form_Main::ReprintReceipt_Click);
-    VoidMenu = item("VoidMenu", "Void", &Form_Main::VoidMenu_Click);
+    // The "&" gives each item its Alt+letter; the caption as read stays without it.
+    Setup = item("Setup", "&Setup", &Form_Main::Setup_Click);
+    Return = item("Return", "&Return", &Form_Main::Return_Click);
+    ReprintReceipt = item("ReprintReceipt", "Re&print Receipt", &Form_Main::ReprintReceipt_Click);
+    VoidMenu = item("VoidMenu", "&Void", &Form_Main::VoidMenu_Click);
+    giveMenuBarDesktopKeys(menuBar());
+    keepAltLettersOutOfFields(this);
 }
 
 void Form_Main::connectKeyboardFlow()
@@ -144,7 +148,9 @@ void Form_Main::focusForward(QWidget *target)
     QWidget *candidate = target;
     for (int steps = 0; steps < 32 && candidate; ++steps) {
         if (!candidate->isHidden() && candidate->isEnabled()) {
-            candidate->setFocus(Qt::OtherFocusReason);
+            // A move by the keyboard, so that the control draws its focus frame.
+            window()->setAttribute(Qt::WA_KeyboardFocusChange);
+            candidate->setFocus(Qt::TabFocusReason);
             return;
         }
         candidate = candidate->nextInFocusChain();
@@ -199,7 +205,7 @@ void Form_Main::SetupForAuthOnly()
 
 void Form_Main::Cleanup()
 {
-    Text_Amount->setText(QStringLiteral("0.00"));
+    Text_Amount->setText(formatTwoDecimals(0));
     HideReturnButtons();
     Text_ReceiptNo->clear();
     Text_VantrelCustomerNo->clear();

@@ -208,7 +208,7 @@ void benchMainWindow()
     QDir::setCurrent(folder.path());
 
     int messages = 0;
-    vtl::setMessageHook([&messages](const QString &) { ++messages; });
+    vtl::setMessageHook([&messages](QWidget *, const QString &) { ++messages; });
 
     vtl::bench::IdlePlatform services;
     QSize windowSize;

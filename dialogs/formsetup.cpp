@@ -71,11 +71,13 @@ void Form_Setup::buildControls()
     Text_CopiesToPrint = addField("Text_CopiesToPrint", {1440, 3810, 375, 285});
     Text_CopiesToPrint->setText(QStringLiteral("1"));
     Check_Print2PerPage = addCheckBox("Check_Print2PerPage", QStringLiteral("Print 2 Per Page"), {2760, 3720, 1455, 375});
+    // The two fields stand 75 twips right of their design place: the caption before them
+    // needs those few pixels more than the design leaves, even from the window's edge.
     Label4 = addLabel("Label4", QStringLiteral("Number of extra spaces at bottom:"), {360, 4110, 2655, 255});
-    Text_NumberOfSpacesAtBottom = addField("Text_NumberOfSpacesAtBottom", {3120, 4080, 495, 285});
+    Text_NumberOfSpacesAtBottom = addField("Text_NumberOfSpacesAtBottom", {3195, 4080, 495, 285});
     Text_NumberOfSpacesAtBottom->setText(QStringLiteral("0"));
     Label5 = addLabel("Label5", QStringLiteral("Character to use for spaces:"), {840, 4350, 2055, 255});
-    Text_CharacterToUseAtBottom = addField("Text_CharacterToUseAtBottom", {3120, 4320, 495, 285});
+    Text_CharacterToUseAtBottom = addField("Text_CharacterToUseAtBottom", {3195, 4320, 495, 285});
     Text_CharacterToUseAtBottom->setText(QStringLiteral(" "));
 
     Command_Setup = addButton("Command_Setup", QStringLiteral("Setup Vantrel"), {360, 4800, 1935, 495});

@@ -5,6 +5,7 @@
 #include "payment/transactioncommands.h"
 #include "platform/accessiblenames.h"
 #include "platform/fonts.h"
+#include "platform/labelfit.h"
 #include "platform/twips.h"
 
 #include <QKeyEvent>
@@ -40,6 +41,8 @@ Form_Void::Form_Void(TransactionHost &host, QWidget *parent) : QDialog(parent), 
     Command_Void->setAutoDefault(false);
     placeInTwips(Command_Void, {2400, 1440, 1695, 735});
 
+    // The caption may be wider than its design width; it grows into the free room.
+    fitLabelsToCaptions(this);
     setTabOrder(Text_UniqueTransRef, Command_Void);
     Text_UniqueTransRef->setFocus();
     connect(Command_Void, &QPushButton::clicked, this, &Form_Void::Command_Void_Click);
@@ -47,6 +50,12 @@ Form_Void::Form_Void(TransactionHost &host, QWidget *parent) : QDialog(parent), 
 
 void Form_Void::Command_Void_Click()
 {
+    // Without an id there is nothing to void: the window stays open for one.
+    if (Text_UniqueTransRef->text().trimmed().isEmpty()) {
+        m_host.message(QStringLiteral("Enter the Transaction ID to void."));
+        Text_UniqueTransRef->setFocus();
+        return;
+    }
     runVoid(m_host.receiptSettings().text(ReceiptKey::VoidPrefix) + Text_UniqueTransRef->text(), m_host);
     accept();
 }

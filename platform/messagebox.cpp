@@ -1,5 +1,6 @@
 #include "platform/messagebox.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 namespace vtl {
@@ -10,6 +11,17 @@ MessageHook &hook()
     static MessageHook instance;
     return instance;
 }
+// A box over another window than the one the clerk is in would raise that window
+// above the modal ones in between.
+QWidget *messageParent(QWidget *parent)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return parent; // no windows: nothing to stand over
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return parent ? parent->window() : QApplication::activeWindow();
+}
+
 } // namespace
 
 void setMessageHook(MessageHook newHook)
@@ -19,11 +31,12 @@ void setMessageHook(MessageHook newHook)
 
 void showMessage(QWidget *parent, const QString &text)
 {
+    QWidget *over = messageParent(parent);
     if (hook()) {
-        hook()(text);
+        hook()(over, text);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("VantrelClient2"), QString(), QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("VantrelClient2"), QString(), QMessageBox::Ok, over);
     box.setTextFormat(Qt::PlainText); // a component's message holding "<" is shown as it came
     box.setText(text);
     box.exec();

@@ -1,6 +1,6 @@
 // Every window as assistive technology and a keyboard-only clerk meet it: each control
 // the focus can reach is named, fields after their labels, and Tab reaches every
-// visible control with its focus drawn.
+// visible control with its focus drawn; every caption shows whole.
 #include "dialogs/formemail.h"
 #include "dialogs/formprinteroptions.h"
 #include "dialogs/formsetup.h"
@@ -11,15 +11,20 @@
 #include "tests/support/windowfixture.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QStyleOptionButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace vtl;
 using Window = vtl::test::WindowFixture;
@@ -125,6 +130,37 @@ void open(Opened &o, const QString &which)
     QVERIFY(QTest::qWaitForWindowActive(o.window));
 }
 
+// How a caption of `control` is cut, or nothing when it shows whole: its text against
+// the room the style leaves it (a wrapping label: its lines against its height).
+QString cutCaption(QWidget *control)
+{
+    QString text;
+    QRect room;
+    if (auto *label = qobject_cast<QLabel *>(control)) {
+        if (label->wordWrap()) {
+            const int needed = label->heightForWidth(label->width());
+            return needed > label->height() ? u"%1 px high of %2"_qs.arg(needed).arg(label->height()) : QString();
+        }
+        text = label->text();
+        room = label->contentsRect().marginsRemoved(QMargins(label->margin(), 0, label->margin(), 0));
+        if (label->indent() > 0)
+            room.setLeft(room.left() + label->indent());
+    } else if (auto *button = qobject_cast<QAbstractButton *>(control)) {
+        text = button->text();
+        const bool box = qobject_cast<QCheckBox *>(button) != nullptr;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = text;
+        room = button->style()->subElementRect(box ? QStyle::SE_CheckBoxContents : QStyle::SE_PushButtonContents,
+                                              &option, button);
+    } else {
+        return QString();
+    }
+    text.remove(u'&');
+    const int needed = control->fontMetrics().horizontalAdvance(text);
+    return needed > room.width() ? u"%1 px wide of %2"_qs.arg(needed).arg(room.width()) : QString();
+}
+
 } // namespace
 
 class TestAccessibility : public QObject
@@ -136,8 +172,14 @@ private slots:
     void tabReachesEveryControlWithVisibleFocus_data() { everyControlIsNamed_data(); }
     void tabReachesEveryControlWithVisibleFocus();
     void mainMenuWorksFromTheKeyboard();
+    void menuItemsRunOnAltAndTheirLetter_data();
+    void menuItemsRunOnAltAndTheirLetter();
+    void f10EntersTheMenuBar();
+    void enterFlowDrawsTheFocusFrame();
     void captionsReadAsNames_data();
     void captionsReadAsNames();
+    void everyCaptionIsWhole_data() { everyControlIsNamed_data(); }
+    void everyCaptionIsWhole();
 };
 
 void TestAccessibility::everyControlIsNamed_data()
@@ -269,8 +311,8 @@ void TestAccessibility::tabReachesEveryControlWithVisibleFocus()
 
 void TestAccessibility::mainMenuWorksFromTheKeyboard()
 {
-    // The menu captions carry no mnemonics: Alt alone opens the menu bar, the arrows
-    // choose, Enter runs. Right once goes from Setup to Return, which shows Credit Return.
+    // Alt alone opens the menu bar, the arrows choose, Enter runs. Right once goes from
+    // Setup to Return, which shows Credit Return.
     Window w;
     w.start();
     auto *creditReturn = w.child("Command_CreditReturn");
@@ -283,11 +325,108 @@ void TestAccessibility::mainMenuWorksFromTheKeyboard()
     QTest::keyClick(bar, Qt::Key_Return);
     QVERIFY(creditReturn->isVisible());
 
+    // The mnemonic marks are not read.
     QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(bar);
     QStringList names;
     for (int i = 0; i < menu->childCount(); ++i)
         names.append(menu->child(i)->text(QAccessible::Name));
     QCOMPARE(names, (QStringList{u"Setup"_qs, u"Return"_qs, u"Reprint Receipt"_qs, u"Void"_qs}));
+}
+
+void TestAccessibility::menuItemsRunOnAltAndTheirLetter_data()
+{
+    QTest::addColumn<Qt::Key>("letter");
+    QTest::addColumn<QString>("opens"); // the modal window it opens, if any
+    QTest::newRow("Alt+S, Setup") << Qt::Key_S << u"Form_Setup"_qs;
+    QTest::newRow("Alt+R, Return") << Qt::Key_R << QString();
+    QTest::newRow("Alt+P, Reprint Receipt") << Qt::Key_P << QString();
+    QTest::newRow("Alt+V, Void") << Qt::Key_V << u"Form_Void"_qs;
+    QTest::newRow("Alt+X, no item") << Qt::Key_X << QString();
+}
+
+// The menu items run on Alt and their letter, and no Alt+letter types into the field.
+void TestAccessibility::menuItemsRunOnAltAndTheirLetter()
+{
+    QFETCH(Qt::Key, letter);
+    QFETCH(QString, opens);
+
+    Window w;
+    w.start();
+    auto *amount = w.child<QLineEdit>("Text_Amount");
+    amount->setText(u"12"_qs);
+    amount->setFocus();
+    QString opened;
+    QTimer::singleShot(0, w.form.get(), [&opened] {
+        if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            opened = modal->objectName();
+            modal->reject();
+        }
+    });
+    QTest::keyClick(amount, letter, Qt::AltModifier);
+    QTest::qWait(0); // a window that did not open leaves the check above unrun
+
+    QCOMPARE(opened, opens);
+    QCOMPARE(amount->text(), u"12"_qs);
+    QCOMPARE(w.child("Command_CreditReturn")->isVisible(), letter == Qt::Key_R);
+    QCOMPARE(w.printer.jobs.size(), letter == Qt::Key_P ? 1 : 0);
+}
+
+// F10 enters the menu bar as Alt does, with the chosen item drawn as chosen; Escape
+// goes back to the field.
+void TestAccessibility::f10EntersTheMenuBar()
+{
+    Window w;
+    w.start();
+    QMenuBar *bar = w.form->menuBar();
+    const QImage before = bar->grab().toImage();
+    QTest::keyClick(w.focused(), Qt::Key_F10);
+    QCOMPARE(bar->activeAction(), w.child<QAction>("Setup"));
+    const QImage onSetup = bar->grab().toImage();
+    QVERIFY2(onSetup != before, "the chosen item is not drawn as chosen");
+    QTest::keyClick(bar, Qt::Key_Right);
+    QCOMPARE(bar->activeAction(), w.child<QAction>("Return"));
+    QVERIFY(bar->grab().toImage() != onSetup);
+    QTest::keyClick(bar, Qt::Key_Escape);
+    QCOMPARE(bar->activeAction(), nullptr);
+    QCOMPARE(w.focusedName(), u"Text_Amount"_qs);
+
+    QTest::keyClick(w.focused(), Qt::Key_F10);
+    QTest::keyClick(bar, Qt::Key_Right);
+    QTest::keyClick(bar, Qt::Key_Return);
+    QVERIFY(w.child("Command_CreditReturn")->isVisible());
+}
+
+// Enter in the last field lands on Credit Sale with its focus frame drawn, as Tab would.
+void TestAccessibility::enterFlowDrawsTheFocusFrame()
+{
+    Window w;
+    w.start();
+    auto *creditSale = w.child<QPushButton>("Command_CreditSale");
+    const QImage unfocused = creditSale->grab().toImage();
+    for (const char *field : {"Text_Amount", "Text_Cashier", "Text_ReceiptNo"}) {
+        QCOMPARE(w.focusedName(), QString::fromLatin1(field));
+        QTest::keyClick(w.focused(), Qt::Key_Return);
+    }
+    QCOMPARE(w.focused(), creditSale);
+    QVERIFY2(creditSale->grab().toImage() != unfocused, "no focus frame");
+}
+
+// Every caption of every window shows whole at the default font.
+void TestAccessibility::everyCaptionIsWhole()
+{
+    QFETCH(QString, window);
+    Opened o;
+    open(o, window);
+    if (QTest::currentTestFailed())
+        return;
+    QStringList cut;
+    for (QWidget *control : o.window->findChildren<QWidget *>()) {
+        if (!control->isVisibleTo(o.window) || qobject_cast<QMenuBar *>(control->parentWidget()))
+            continue;
+        if (const QString how = cutCaption(control); !how.isEmpty())
+            cut.append(control->objectName() + u": "_qs + how);
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u"; "_qs)));
 }
 
 void TestAccessibility::captionsReadAsNames_data()

@@ -19,6 +19,12 @@ using namespace vtl;
 using Window = vtl::test::WindowFixture;
 
 namespace {
+// The amount field's "0.00" as the regional rules write it.
+QString regionalZero()
+{
+    return QLocale::system().decimalPoint() == u',' ? u"0,00"_qs : u"0.00"_qs;
+}
+
 // How the focus comes into a field.
 enum class FocusMove { Tab, Backtab, Enter, LeftClick, SetFocus, SetFocusWhileInactive, WindowActivated, RightClick };
 } // namespace
@@ -40,7 +46,10 @@ private slots:
     void messagesShowPlainText();
     void cleanupResetsForNextCustomer();
     void authOnlyMode();
+    void giftBalanceTakesTheDefaultAmount();
     void voidMenuOpensVoidWindow();
+    void voidAsksForAnId_data();
+    void voidAsksForAnId();
 };
 
 void TestMainWindow::startsWithComponentMissing()
@@ -78,7 +87,7 @@ void TestMainWindow::startsAndCreatesFiles()
     QCOMPARE(w.form->windowTitle(), u"Vantrel Client 2 v"_qs + QStringLiteral(VTL_VERSION_TEXT));
     QCOMPARE(w.folder.read(kReceiptHeaderFooterFile), test::readFixture(kReceiptHeaderFooterFile));
     QCOMPARE(w.focusedName(), u"Text_Amount"_qs);
-    QCOMPARE(w.child<QLineEdit>("Text_Amount")->text(), u"0.00"_qs);
+    QCOMPARE(w.child<QLineEdit>("Text_Amount")->text(), regionalZero());
     QCOMPARE(w.child<QLineEdit>("Text_Amount")->font().pointSizeF(), 13.5);
     QCOMPARE(w.component->calls, QStringList()); // the probe only reads the result
 }
@@ -256,8 +265,8 @@ void TestMainWindow::cleanupResetsForNextCustomer()
     QCOMPARE(w.component->customersSeen.last().CustomerNumber, u"C-42"_qs); // passed though hidden
 
     auto *amount = w.child<QLineEdit>("Text_Amount");
-    QCOMPARE(amount->text(), u"0.00"_qs);
-    QCOMPARE(amount->selectedText(), u"0.00"_qs);
+    QCOMPARE(amount->text(), regionalZero());
+    QCOMPARE(amount->selectedText(), regionalZero());
     QCOMPARE(w.focusedName(), u"Text_Amount"_qs);
     QCOMPARE(w.child<QLineEdit>("Text_Cashier")->text(), u"Ann"_qs);
     QVERIFY(w.child<QLineEdit>("Text_ReceiptNo")->text().isEmpty());
@@ -286,7 +295,21 @@ void TestMainWindow::authOnlyMode()
     w.form->receiptSettings().set(u"AuthOnly"_qs, qint16(0));
     w.form->Cleanup();
     QCOMPARE(w.child<QPushButton>("Command_CreditSale")->text(), u"Save CC Only"_qs);
-    QCOMPARE(amount->text(), u"0.00"_qs);
+    QCOMPARE(amount->text(), regionalZero());
+}
+
+// Gift Balance takes any number, the amount field's own "0.00" included, before and
+// after a transaction.
+void TestMainWindow::giftBalanceTakesTheDefaultAmount()
+{
+    Window w;
+    w.start("DisplayGiftButtons=True\r\n");
+    for (int run = 0; run < 2; ++run) {
+        QTest::mouseClick(w.child<QPushButton>("Command_GiftBalance"), Qt::LeftButton);
+        QCOMPARE(w.messages.take(), QStringList());
+        QCOMPARE(w.component->operations().size(), run + 1);
+        QCOMPARE(w.component->requestsSeen.last().Amount, 0.0);
+    }
 }
 
 void TestMainWindow::voidMenuOpensVoidWindow()
@@ -316,6 +339,44 @@ void TestMainWindow::voidMenuOpensVoidWindow()
     QCOMPARE(w.messages.take(), QStringList{result.Message});
     QVERIFY(w.printer.jobs.isEmpty());
     QCOMPARE(w.form->focusWidget(), w.child("Text_Amount"));
+}
+
+void TestMainWindow::voidAsksForAnId_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("nothing") << QString();
+    QTest::newRow("spaces") << u"   "_qs;
+}
+
+// Without an id the Void window asks for one and stays open; the prefix alone is no
+// transaction to void.
+void TestMainWindow::voidAsksForAnId()
+{
+    QFETCH(QString, typed);
+    Window w;
+    w.start("VoidPrefix=S7-\r\n");
+    const QStringList callsBefore = w.component->calls;
+    bool asked = false;
+    QTimer::singleShot(0, w.form.get(), [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        const auto check = [&] {
+            auto *id = dialog->findChild<QLineEdit *>(u"Text_UniqueTransRef"_qs);
+            QTRY_COMPARE(QApplication::focusWidget(), id);
+            QTest::keyClicks(id, typed);
+            QTest::mouseClick(dialog->findChild<QPushButton *>(u"Command_Void"_qs), Qt::LeftButton);
+            QCOMPARE(w.messages.take(), QStringList{u"Enter the Transaction ID to void."_qs});
+            QCOMPARE(w.messages.lastParent.data(), dialog);
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(QApplication::focusWidget(), id);
+            QCOMPARE(w.component->calls, callsBefore);
+            asked = true;
+        };
+        check();
+        dialog->reject();
+    });
+    w.form->findChild<QAction *>(u"VoidMenu"_qs)->trigger();
+    QVERIFY(asked);
 }
 
 void TestMainWindow::merchantListTakesNoEntries()

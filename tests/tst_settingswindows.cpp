@@ -196,6 +196,7 @@ private slots:
     void emailAddressRule_data();
     void emailAddressRule();
     void clerkChangesAHeaderByKeyboardAlone();
+    void messagesStandOverTheWindowTheClerkIsIn();
 };
 
 void TestSettingsWindows::windowsOpenWithTheirCaptionFocusAndTabOrder_data()
@@ -925,6 +926,33 @@ void TestSettingsWindows::emailAddressRule()
     QCOMPARE(w.folder.read(kEmailSettingsFile) != fileBefore, written);
     if (written)
         QVERIFY(w.folder.read(kEmailSettingsFile).contains(QByteArray("\r\nEmailToAddress=" + address.toUtf8() + "\r\n")));
+}
+
+// A message stands over the window the clerk is in, whichever window raised it: a
+// printing failure over Setup, a mail failure told late over Email Settings, and over
+// the main window once the others are closed.
+void TestSettingsWindows::messagesStandOverTheWindowTheClerkIsIn()
+{
+    Window w;
+    w.start();
+    const QString mailFailure = u"The mail program could not be started."_qs;
+    withSetup(w, [&](Form_Setup *setup) {
+        w.printer.refusal = u"Printer jammed"_qs;
+        click(setup, u"Command_TestPrinter"_qs);
+        QCOMPARE(w.messages.take().size(), 1);
+        QCOMPARE(w.messages.lastParent.data(), setup);
+        withEmail(setup, [&](Form_Email *email) {
+            child<QLineEdit>(email, u"Text_EmailToAddress"_qs)->setText(u"x@y.example"_qs);
+            click(email, u"Command_TestEmail"_qs);
+            QCOMPARE(w.mail.handovers.size(), 1);
+            w.mail.handovers.first().failed(mailFailure);
+            QCOMPARE(w.messages.take(), QStringList{mailFailure});
+            QCOMPARE(w.messages.lastParent.data(), email);
+        });
+    });
+    w.mail.handovers.first().failed(mailFailure);
+    QCOMPARE(w.messages.take(), QStringList{mailFailure});
+    QCOMPARE(w.messages.lastParent.data(), w.form.get());
 }
 
 void TestSettingsWindows::clerkChangesAHeaderByKeyboardAlone()

@@ -1,4 +1,5 @@
 #include "app/session.h"
+#include "payment/transactionrecord.h"
 #include "tests/support/sessionfixture.h"
 #include "tests/support/unprivileged.h"
 
@@ -42,6 +43,84 @@ QString regional(QString text)
     return text.replace(u'.', QLocale::system().decimalPoint());
 }
 
+// The time half of a record made at 7:53:59 under the given locale.
+QString recordedTime(const QLocale &locale)
+{
+    test::FakeClock clock;
+    clock.now = QDateTime(QDate(2026, 12, 13), QTime(7, 53, 59));
+    test::FakeComponent component;
+    SettingsTable record;
+    recordTransaction(record, QString(), QString(), component, clock, locale);
+    const QString date = locale.toString(clock.now.date(), QLocale::ShortFormat) + u' ';
+    const QString text = record.text(u"SavedDate"_qs);
+    return text.startsWith(date) ? text.mid(date.size()) : u"(date missing) "_qs + text;
+}
+
+// The numbers written in a text, in any script's digits.
+QList<int> numbersIn(const QString &text)
+{
+    QList<int> numbers;
+    int current = -1;
+    for (const char32_t c : QString(text + u' ').toUcs4()) {
+        if (QChar::isDigit(c))
+            current = std::max(current, 0) * 10 + QChar::digitValue(c);
+        else if (current >= 0)
+            numbers.append(std::exchange(current, -1));
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+// What is wrong with a recorded time under a locale, or nothing: it must be the locale's
+// own time (the numbers and the AM/AM word of its short time) with the seconds added,
+// and nothing else: no time zone, no bracket or comma, no doubled or dangling space.
+QString faultsOfRecordedTime(const QLocale &locale)
+{
+    const QString time = recordedTime(locale);
+    const QDateTime at(QDate(2026, 12, 13), QTime(7, 53, 59));
+    const QString shortTime = locale.toString(at.time(), QLocale::ShortFormat);
+    QStringList faults;
+    QList<int> expected = numbersIn(shortTime);
+    if (!expected.contains(59)) { // some short formats carry the seconds already
+        expected.append(59);
+        std::sort(expected.begin(), expected.end());
+    }
+    if (numbersIn(time) != expected)
+        faults << u"numbers"_qs;
+    if (shortTime.contains(locale.amText(), Qt::CaseInsensitive) && !time.contains(locale.amText(), Qt::CaseInsensitive))
+        faults << u"AM/PM"_qs;
+    if (time.contains(at.timeZoneAbbreviation()))
+        faults << u"time zone"_qs;
+    if (time.isEmpty() || time.contains(u"  "_qs) || time.front().isSpace() || time.back().isSpace())
+        faults << u"spaces"_qs;
+    // The AM word may hold a comma of its own.
+    const QString withoutAm = QString(time).remove(locale.amText(), Qt::CaseInsensitive);
+    for (const QChar c : withoutAm) {
+        if (c.category() == QChar::Punctuation_Open || c.category() == QChar::Punctuation_Close
+            || QStringView(u",\u060C\uFF0C\u3001").contains(c)) {
+            faults << u"punctuation"_qs;
+            break;
+        }
+    }
+    // A dot may end an abbreviation ("ч."), not the seconds.
+    if (time.size() > 1 && (time.back() == u':' || (time.back() == u'.' && time.chopped(1).back().isDigit())))
+        faults << u"dangling separator"_qs;
+    // A format letter the toolkit cannot format would come out as itself.
+    if (locale.script() != QLocale::LatinScript) {
+        for (const QChar c : time) {
+            if (c.isLetter() && c.unicode() < 128 && !locale.amText().contains(c, Qt::CaseInsensitive)) {
+                faults << u"format letter"_qs;
+                break;
+            }
+        }
+    }
+    return faults.isEmpty() ? QString() : locale.name() + u" \""_qs + time + u"\": "_qs + faults.join(u", "_qs);
+}
+
+} // namespace
+
+namespace {
+
 } // namespace
 
 class TestTransactionRecord : public QObject
@@ -53,6 +132,9 @@ private slots:
     void freshRecordOrderAndFile();
     void keepsPlacesOfLoadedKeys();
     void dateUsesRegionalFormatsWithSeconds();
+    void timeWithSecondsOnly_data();
+    void timeWithSecondsOnly();
+    void timeWithSecondsOnlyInEveryLocale();
     void failedRewriteIsReported_data();
     void failedRewriteIsReported();
     void unreadableRecordIsReplacedByNextTransaction();
@@ -133,6 +215,34 @@ void TestTransactionRecord::dateUsesRegionalFormatsWithSeconds()
     QVERIFY2(date.contains(u"05:09") || date.contains(u"5:09"), qPrintable(date));
     QVERIFY2(date.contains(u":09"), qPrintable(date)); // seconds
     QVERIFY2(!date.contains(u"UTC") && !date.contains(u"GMT"), qPrintable(date));
+}
+
+void TestTransactionRecord::timeWithSecondsOnly_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("time");
+    QTest::newRow("en_US") << u"en_US"_qs << QLocale(u"en_US"_qs).toString(QTime(7, 53, 59), u"h:mm:ss AP"_qs);
+    QTest::newRow("de_DE") << u"de_DE"_qs << u"07:53:59"_qs;
+    QTest::newRow("es_ES, zone in brackets") << u"es_ES"_qs << u"7:53:59"_qs;
+    QTest::newRow("be_BY, zone after a comma") << u"be_BY"_qs << u"07:53:59"_qs;
+    QTest::newRow("my_MM, zone first") << u"my_MM"_qs << QLocale(u"my_MM"_qs).toString(QTime(7, 53, 59), u"HH:mm:ss"_qs);
+}
+
+void TestTransactionRecord::timeWithSecondsOnly()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, time);
+    QCOMPARE(recordedTime(QLocale(locale)), time);
+}
+
+void TestTransactionRecord::timeWithSecondsOnlyInEveryLocale()
+{
+    QStringList faults;
+    for (const QLocale &locale : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        if (const QString fault = faultsOfRecordedTime(locale); !fault.isEmpty())
+            faults << fault;
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"\n"_qs)));
 }
 
 void TestTransactionRecord::failedRewriteIsReported_data()

@@ -11,7 +11,10 @@ namespace vtl::test {
 
 MessageRecorder::MessageRecorder()
 {
-    setMessageHook([this](const QString &text) { messages.append(text); });
+    setMessageHook([this](QWidget *parent, const QString &text) {
+        messages.append(text);
+        lastParent = parent;
+    });
 }
 
 MessageRecorder::~MessageRecorder()

@@ -3,9 +3,11 @@
 #include "settings/settingstable.h"
 
 #include <QByteArray>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QWidget>
 
 // A tool the test needs is missing: a failure where the test script has installed every
 // tool (it sets VTL_REQUIRE_TEST_TOOLS), a skip on a developer's machine without it.
@@ -28,6 +30,8 @@ public:
     MessageRecorder &operator=(const MessageRecorder &) = delete;
 
     QStringList messages;
+    // The window the last message stood over.
+    QPointer<QWidget> lastParent;
     // Returns and forgets what was shown so far.
     QStringList take();
 };
