@@ -12,6 +12,7 @@ namespace vtl::simulator {
 namespace {
 
 constexpr qsizetype kKeyBytes = 32;
+constexpr qsizetype kHashBlockBytes = 64; // SHA-256 works on blocks of 64 bytes
 
 } // namespace
 
@@ -54,8 +55,16 @@ Result<QByteArray> createJournalKey(const QString &path)
 
 QString giftKeyOf(const QString &number, const QByteArray &key)
 {
-    return QString::fromLatin1(
-        QMessageAuthenticationCode::hash(number.toUtf8(), key, QCryptographicHash::Sha256).toHex());
+    // The number's bytes must not outlive the hashing, for a core dump would show them:
+    // our copy is overwritten, and so is the hash's block buffer, by a further block of
+    // zeros that cannot change the result already taken.
+    QByteArray bytes = number.toUtf8();
+    QMessageAuthenticationCode code(QCryptographicHash::Sha256, key);
+    code.addData(bytes);
+    const QByteArray digest = code.result();
+    code.addData(QByteArray(2 * kHashBlockBytes, '\0'));
+    bytes.fill('0');
+    return QString::fromLatin1(digest.toHex());
 }
 
 } // namespace vtl::simulator

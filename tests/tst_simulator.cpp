@@ -56,16 +56,15 @@ CardEntryData gift(const QString &number)
     return data;
 }
 
-// True when the process's writable memory holds `latin1` as UTF-16 text, the way a
-// QString keeps it (a core dump shows what is found here). The text searched for is
-// kept as Latin-1 only, so the search cannot find itself, and the search allocates
+// True when the process's writable memory holds, somewhere, `width` bytes for which
+// `matchesAt` is true (a core dump shows what is found here). The search allocates
 // nothing: a freed buffer it looks for stays as it was left.
-bool memoryHoldsUtf16(const QByteArray &latin1)
+template <typename Matcher>
+bool memoryHolds(qsizetype width, const Matcher &matchesAt)
 {
     static char maps[1 << 20];
     constexpr qsizetype kChunk = 1 << 20;
     static char chunk[kChunk + 128];
-    const qsizetype width = 2 * latin1.size();
     Q_ASSERT(width <= 128);
     const int mapsFile = ::open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
     size_t mapsSize = 0;
@@ -77,12 +76,6 @@ bool memoryHoldsUtf16(const QByteArray &latin1)
     if (mapsFile < 0 || memory < 0)
         qFatal("process memory cannot be read");
     ::close(mapsFile);
-    const auto matchesAt = [&latin1](const char *at) {
-        for (qsizetype j = 0; j < latin1.size(); ++j)
-            if (at[2 * j] != latin1[j] || at[2 * j + 1] != 0)
-                return false;
-        return true;
-    };
     bool found = false;
     for (const char *line = maps; !found && *line;) {
         const char *next = std::strchr(line, '\n');
@@ -97,13 +90,37 @@ bool memoryHoldsUtf16(const QByteArray &latin1)
             const size_t size = std::min<unsigned long>(kChunk + width, end - at);
             if (::pread(memory, chunk, size, static_cast<off_t>(at)) != static_cast<ssize_t>(size))
                 break; // a region the kernel does not show ([vvar] and the like)
-            for (size_t i = 0; !found && i + width <= size; i += 2)
-                found = chunk[i] == latin1[0] && matchesAt(chunk + i);
+            for (size_t i = 0; !found && i + width <= size; ++i)
+                found = matchesAt(chunk + i);
         }
     }
     ::close(memory);
     std::memset(chunk, 0, sizeof chunk); // the copy that was found must not be found next time
     return found;
+}
+
+// Whether memory holds `latin1` as UTF-16 text, the way a QString keeps it. The text
+// searched for is kept as Latin-1 only, so the search cannot find itself.
+bool memoryHoldsUtf16(const QByteArray &latin1)
+{
+    return memoryHolds(2 * latin1.size(), [&latin1](const char *at) {
+        for (qsizetype j = 0; j < latin1.size(); ++j)
+            if (at[2 * j] != latin1[j] || at[2 * j + 1] != 0)
+                return false;
+        return true;
+    });
+}
+
+// Whether memory holds `text` one byte a character, as UTF-8 or Latin-1 keep digits.
+// The text searched for is kept as UTF-16 only, so the search cannot find itself.
+bool memoryHoldsBytes(const QString &text)
+{
+    return memoryHolds(text.size(), [&text](const char *at) {
+        for (qsizetype j = 0; j < text.size(); ++j)
+            if (text.at(j).unicode() != static_cast<unsigned char>(at[j]))
+                return false;
+        return true;
+    });
 }
 
 // A simulator with a script for its entry window; the script stays reachable.
@@ -259,6 +276,7 @@ private slots:
     void journalHoldsNoSecrets();
     void enteredNumbersAreWipedFromMemory_data();
     void enteredNumbersAreWipedFromMemory();
+    void giftKeyLeavesNoCopyOfTheNumber();
     void unreadableJournalIsAFaultAndStaysUntouched();
     void anotherUsersLinksAreNotFollowed();
 };
@@ -1092,6 +1110,18 @@ void TestSimulator::enteredNumbersAreWipedFromMemory()
     rig.entry->answers.append(std::move(data));
     QCOMPARE(rig.run(operation), operation != Op::AchReturn);
     QVERIFY(!memoryHoldsUtf16(number));
+}
+
+// The gift card's journal key is made from the number's bytes; those are overwritten too.
+void TestSimulator::giftKeyLeavesNoCopyOfTheNumber()
+{
+    vtl::test::WorkingFolder folder;
+    const QString number = QStringLiteral("6035779876543210"); // UTF-16 only, and used by no other test
+    Rig rig;
+    QVERIFY(rig.gift(Op::GiftAddValue, number, 12));
+    QVERIFY(rig.gift(Op::GiftBalance, number, 0));
+    QCOMPARE(rig.sim->Result().Balance, 12.0);
+    QVERIFY(!memoryHoldsBytes(number));
 }
 
 void TestSimulator::unreadableJournalIsAFaultAndStaysUntouched()
