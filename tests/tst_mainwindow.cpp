@@ -47,7 +47,10 @@ private slots:
     void cleanupResetsForNextCustomer();
     void authOnlyMode();
     void giftBalanceTakesTheDefaultAmount();
+    void voidMenuOpensVoidWindow_data();
     void voidMenuOpensVoidWindow();
+    void amountMessagesAsTheClerkReadsThem_data();
+    void amountMessagesAsTheClerkReadsThem();
     void voidAsksForAnId_data();
     void voidAsksForAnId();
 };
@@ -312,33 +315,91 @@ void TestMainWindow::giftBalanceTakesTheDefaultAmount()
     }
 }
 
+void TestMainWindow::voidMenuOpensVoidWindow_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("voided");
+    QTest::addColumn<QString>("sentId");
+    QTest::newRow("prefix, declined") << QByteArray("VoidPrefix=S7-\r\n") << u"55"_qs << false << u"S7-55"_qs;
+    QTest::newRow("prefix, voided") << QByteArray("VoidPrefix=STORE7-\r\n") << u"1001"_qs << true
+                                    << u"STORE7-1001"_qs;
+    QTest::newRow("no prefix, voided") << QByteArray() << u"1001"_qs << true << u"1001"_qs;
+}
+
+// The Void window sends the prefix and the typed id, with the main window's cashier,
+// receipt and customer numbers as they stand; the main window is not reset afterwards.
 void TestMainWindow::voidMenuOpensVoidWindow()
 {
-    Window w;
-    w.start("VoidPrefix=S7-\r\n");
-    PaymentResult result;
-    result.Approved = false;
-    result.Message = u"Transaction S7-55 not found."_qs;
-    w.component->outcomes.insert(u"RunVoid"_qs, {false, result, std::nullopt, {}});
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, typed);
+    QFETCH(bool, voided);
+    QFETCH(QString, sentId);
 
-    QTimer::singleShot(0, w.form.get(), [&w] {
+    Window w;
+    w.start(settings + "DisplayCustomerFieldsAndButtons=True\r\nIntCopiesToPrint=1\r\n");
+    const QStringList fields{u"Text_Amount"_qs, u"Text_Cashier"_qs, u"Text_ReceiptNo"_qs, u"Text_VantrelCustomerNo"_qs};
+    const QStringList entered{u"12"_qs, u"Ann"_qs, u"R-7"_qs, u"C-42"_qs};
+    for (int i = 0; i < fields.size(); ++i)
+        w.child<QLineEdit>(fields.at(i))->setText(entered.at(i));
+    PaymentResult result;
+    result.Approved = voided;
+    result.TransactionType = u"Void"_qs;
+    result.TransactionId = u"2002"_qs;
+    result.Message = voided ? u"Transaction voided."_qs : u"Transaction "_qs + sentId + u" not found."_qs;
+    w.component->outcomes.insert(u"RunVoid"_qs, {voided, result, std::nullopt, {}});
+
+    const QString prefix = w.form->receiptSettings().text(u"VoidPrefix"_qs);
+    QTimer::singleShot(0, w.form.get(), [&] {
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         QVERIFY(dialog);
         QCOMPARE(dialog->windowTitle(), u"Void"_qs);
-        QCOMPARE(dialog->findChild<QLabel *>(u"Label_VoidPrefix"_qs)->text(), u"S7-"_qs);
+        QCOMPARE(dialog->findChild<QLabel *>(u"Label_VoidPrefix"_qs)->text(), prefix);
         auto *id = dialog->findChild<QLineEdit *>(u"Text_UniqueTransRef"_qs);
         QTRY_COMPARE(QApplication::focusWidget(), id);
-        QTest::keyClicks(id, u"55"_qs);
+        QTest::keyClicks(id, typed);
         QTest::keyClick(id, Qt::Key_Escape); // closes nothing
         QVERIFY(dialog->isVisible());
         QTest::mouseClick(dialog->findChild<QPushButton *>(u"Command_Void"_qs), Qt::LeftButton);
     });
     w.form->findChild<QAction *>(u"VoidMenu"_qs)->trigger();
 
-    QCOMPARE(w.component->requestsSeen.last().TransactionIdToVoid, u"S7-55"_qs);
+    const PaymentRequest &request = w.component->requestsSeen.last();
+    QCOMPARE(request.TransactionIdToVoid, sentId);
+    QCOMPARE(request.Amount, 0.0);
+    QCOMPARE(request.Cashier, u"Ann"_qs);
+    QCOMPARE(request.ReceiptNumber, u"R-7"_qs);
+    QCOMPARE(w.component->customersSeen.last().CustomerNumber, u"C-42"_qs);
     QCOMPARE(w.messages.take(), QStringList{result.Message});
-    QVERIFY(w.printer.jobs.isEmpty());
+    QCOMPARE(w.printer.jobs.size(), voided ? 1 : 0);
+    QCOMPARE(w.form->session().lastReceipt().text(u"SavedTransID"_qs), voided ? u"2002"_qs : QString());
+    if (voided)
+        QCOMPARE(w.form->session().lastReceipt().text(u"SavedAmountTotal"_qs), regionalZero());
+    for (int i = 0; i < fields.size(); ++i) // no reset after a void
+        QCOMPARE(w.child<QLineEdit>(fields.at(i))->text(), entered.at(i));
     QCOMPARE(w.form->focusWidget(), w.child("Text_Amount"));
+}
+
+void TestMainWindow::amountMessagesAsTheClerkReadsThem_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("letters") << u"abc"_qs << u"Only numbers are allowed."_qs;
+    QTest::newRow("empty") << QString() << u"Only numbers are allowed."_qs;
+    QTest::newRow("zero") << u"0"_qs << u"Enter an Amount greater than 0."_qs;
+    QTest::newRow("negative") << u"-5"_qs << u"Enter an Amount greater than 0."_qs;
+}
+
+void TestMainWindow::amountMessagesAsTheClerkReadsThem()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    Window w;
+    w.start();
+    w.child<QLineEdit>("Text_Amount")->setText(typed);
+    QTest::mouseClick(w.child<QPushButton>("Command_CreditSale"), Qt::LeftButton);
+    QCOMPARE(w.messages.take(), QStringList{message});
+    QVERIFY(w.component->operations().isEmpty());
 }
 
 void TestMainWindow::voidAsksForAnId_data()

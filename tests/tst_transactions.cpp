@@ -67,8 +67,6 @@ private slots:
     void automaticVoid_data();
     void automaticVoid();
     void componentErrorIsShownAndNothingRecorded();
-    void voidByIdentifier_data();
-    void voidByIdentifier();
     void closeBatchRecordsNothing();
     void receiptProblemsAfterApprovalSayItWentThrough_data();
     void receiptProblemsAfterApprovalSayItWentThrough();
@@ -309,45 +307,6 @@ void TestTransactions::componentErrorIsShownAndNothingRecorded()
     QCOMPARE(counter.messages.take(), QStringList{u"The gateway could not be reached."_qs});
     QVERIFY(!counter.recorded());
     QVERIFY(counter.printer.jobs.isEmpty());
-}
-
-void TestTransactions::voidByIdentifier_data()
-{
-    QTest::addColumn<QString>("prefix");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("voided");
-    QTest::addColumn<QString>("expectedId");
-
-    QTest::newRow("no prefix") << QString() << u"1001"_qs << true << u"1001"_qs;
-    QTest::newRow("prefix") << u"STORE7-"_qs << u"1001"_qs << true << u"STORE7-1001"_qs;
-    QTest::newRow("empty identifier") << u"STORE7-"_qs << QString() << false << u"STORE7-"_qs;
-    QTest::newRow("declined") << QString() << u"999"_qs << false << u"999"_qs;
-}
-
-void TestTransactions::voidByIdentifier()
-{
-    QFETCH(QString, prefix);
-    QFETCH(QString, typed);
-    QFETCH(bool, voided);
-    QFETCH(QString, expectedId);
-
-    Counter counter;
-    if (!prefix.isEmpty())
-        counter.session.receiptSettings().set(u"VoidPrefix"_qs, prefix);
-    PaymentResult result = approved(u"Void"_qs);
-    result.Approved = voided;
-    result.Message = voided ? u"Transaction voided."_qs : u"Transaction not found."_qs;
-    counter.component->outcomes.insert(u"RunVoid"_qs, {voided, result, std::nullopt, {}});
-
-    runVoid(counter.session.receiptSettings().text(u"VoidPrefix"_qs) + typed, counter.session);
-
-    QCOMPARE(counter.component->requestsSeen.last().TransactionIdToVoid, expectedId);
-    QCOMPARE(counter.component->requestsSeen.last().Amount, 0.0);
-    QCOMPARE(counter.messages.take(), QStringList{result.Message});
-    QCOMPARE(counter.recorded(), voided);
-    QCOMPARE(counter.printer.jobs.size(), voided ? 1 : 0);
-    if (voided)
-        QCOMPARE(counter.session.lastReceipt().text(u"SavedAmountTotal"_qs), u"0.00"_qs);
 }
 
 void TestTransactions::closeBatchRecordsNothing()
