@@ -82,8 +82,11 @@ bool memoryHolds(qsizetype width, const Matcher &matchesAt)
         unsigned long start = 0;
         unsigned long end = 0;
         char permissions[5] = {};
+        // A sanitizer's shadow memory spans terabytes that never hold text: left out, as
+        // reading it would take hours.
+        constexpr unsigned long kLargestRegion = 1ul << 36;
         const bool writable = std::sscanf(line, "%lx-%lx %4s", &start, &end, permissions) == 3
-                              && permissions[0] == 'r' && permissions[1] == 'w';
+                              && permissions[0] == 'r' && permissions[1] == 'w' && end - start <= kLargestRegion;
         line = next ? next + 1 : line + std::strlen(line);
         for (unsigned long at = start; writable && !found && at < end; at += kChunk) {
             // Each chunk overlaps the next by one text, so none falls between two.
