@@ -241,7 +241,11 @@ bool writableByOthers(const QString &folder)
     return (info.st_mode & S_IWGRP) && !isPrivateGroupOf(info.st_gid, info.st_uid);
 }
 
-Status makeOwnerOnly(const QString &path)
+namespace {
+
+// The file at the end of the links that followLinks() allows, opened for reading.
+// Non-blocking, so that a pipe in the file's place does not hang the program.
+Result<int> openForReading(const QString &path)
 {
     const Result<QString> target = followLinks(path);
     if (!target)
@@ -249,6 +253,17 @@ Status makeOwnerOnly(const QString &path)
     const int fd = ::open(native(*target).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return systemFailure(errno);
+    return fd;
+}
+
+} // namespace
+
+Status makeOwnerOnly(const QString &path)
+{
+    const Result<int> opened = openForReading(path);
+    if (!opened)
+        return opened.failure();
+    const int fd = *opened;
     Status result;
     struct stat info {};
     if (::fstat(fd, &info) != 0)
@@ -262,13 +277,10 @@ Status makeOwnerOnly(const QString &path)
 
 Result<QByteArray> readFile(const QString &path)
 {
-    const Result<QString> target = followLinks(path);
-    if (!target)
-        return target.failure();
-    // Non-blocking, so that a pipe in the file's place does not hang the program.
-    const int fd = ::open(native(*target).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
-        return systemFailure(errno);
+    const Result<int> opened = openForReading(path);
+    if (!opened)
+        return opened.failure();
+    const int fd = *opened;
     const auto failed = [fd](Failure failure) {
         ::close(fd);
         return failure;

@@ -53,7 +53,7 @@ bool writableByOthers(const QString &folder);
 
 // The whole content of a regular file; the failure says why it could not be read
 // (a folder or other non-file in its place, no permission, a link not followed, an
-// I/O error).
+// I/O error). A missing file fails with the code ENOENT.
 Result<QByteArray> readFile(const QString &path);
 
 // Takes the group's and others' permissions away from a plain file of the user running

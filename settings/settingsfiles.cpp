@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <functional>
+#include <algorithm>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -72,7 +72,8 @@ std::optional<QByteArray> SettingsFiles::readExisting(const QString &fileName, Q
 
 QList<FileError> SettingsFiles::loadAll(SettingsState &state)
 {
-    removeStaleTemporaries(m_folder, {kSetupFile, kLastReceiptFile, kReceiptHeaderFooterFile, kEmailSettingsFile});
+    const QStringList all{kSetupFile, kLastReceiptFile, kReceiptHeaderFooterFile, kEmailSettingsFile};
+    removeStaleTemporaries(m_folder, all);
     QList<FileError> errors;
     const QString folderName = QDir::toNativeSeparators(m_folder.absolutePath());
     if (!m_folderChecked && settingsfile::writableByOthers(m_folder.absolutePath()))
@@ -80,17 +81,13 @@ QList<FileError> SettingsFiles::loadAll(SettingsState &state)
     m_folderChecked = true;
 
     // A folder that cannot take the missing files is told once, not file by file.
-    bool canCreate = true;
-    for (const QString &name : {kSetupFile, kLastReceiptFile, kReceiptHeaderFooterFile, kEmailSettingsFile}) {
-        if (exists(path(name)))
-            continue;
-        if (const std::optional<Failure> why = whyNotWritable(m_folder)) {
-            errors.append({folderName, why->message, FileProblem::FolderNotWritable});
-            canCreate = false;
-        }
-        break;
-    }
-    const auto create = [&](const QString &name, const std::function<Status()> &writer) {
+    const bool anyMissing =
+        std::any_of(all.cbegin(), all.cend(), [this](const QString &name) { return !exists(path(name)); });
+    const std::optional<Failure> notWritable = anyMissing ? whyNotWritable(m_folder) : std::nullopt;
+    if (notWritable)
+        errors.append({folderName, notWritable->message, FileProblem::FolderNotWritable});
+    const bool canCreate = !notWritable;
+    const auto create = [&](const QString &name, const auto &writer) {
         if (!canCreate)
             return false;
         const Status result = writer();

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
 namespace vtl::simulator {
 
 namespace {
@@ -58,13 +60,10 @@ Status Journal::load(const QString &path)
         return Failure{QStringLiteral("The simulator journal %1 could not be read: %2").arg(path, why)};
     };
 
-    const Result<QString> target = settingsfile::followLinks(path);
-    if (!target)
-        return fail(target.error());
-    if (QFileInfo::exists(*target)) {
-        const Result<QByteArray> read = settingsfile::readFile(*target);
-        if (!read)
-            return fail(read.error());
+    const Result<QByteArray> read = settingsfile::readFile(path);
+    if (!read && read.failure().code != ENOENT)
+        return fail(read.error());
+    if (read) {
         const QByteArray &bytes = *read;
         if (bytes.startsWith(QByteArray(kJournalHeaderFormat1 + '\n')))
             return fail(QStringLiteral("it is of an earlier format."));

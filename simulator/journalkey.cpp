@@ -2,10 +2,10 @@
 
 #include "settings/settingsfile.h"
 
-#include <QFileInfo>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <array>
+#include <cerrno>
 
 namespace vtl::simulator {
 
@@ -26,12 +26,9 @@ Result<QByteArray> readJournalKey(const QString &path)
     const auto fail = [&path](const QString &why) {
         return Failure{QStringLiteral("The simulator key file %1 could not be read: %2").arg(path, why)};
     };
-    const Result<QString> target = settingsfile::followLinks(path);
-    if (!target)
-        return fail(target.error());
-    if (!QFileInfo::exists(*target))
+    const Result<QByteArray> text = settingsfile::readFile(path);
+    if (!text && text.failure().code == ENOENT)
         return QByteArray();
-    const Result<QByteArray> text = settingsfile::readFile(*target);
     if (!text)
         return fail(text.error());
     const QByteArray key = QByteArray::fromHex(text->chopped(text->endsWith('\n') ? 1 : 0));
