@@ -5,7 +5,7 @@
 #include "platform/componentloader.h"
 #include "platform/mailservice.h"
 #include "platform/printerservice.h"
-#include "platform/result.h"
+#include "core/result.h"
 #include "receipt/receiptprinter.h"
 #include "receipt/receiptproblem.h"
 #include "settings/settingsfiles.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/printerservice.h"
-#include "platform/result.h"
+#include "core/result.h"
 
 #include <QString>
 #include <QStringList>
