@@ -139,20 +139,20 @@ QLineEdit *CardEntryDialog::addField(const QString &objectName, const QString &l
 
 CardEntryData CardEntryDialog::takeData()
 {
-    CardEntryData data;
+    CardEntryData entered;
     // A copy of its own, since the field's text is overwritten in place below.
     const auto read = [](QLineEdit *edit) {
         const QString text = edit ? edit->text() : QString();
         return QString(text.constData(), text.size());
     };
-    data.cardNumber = read(m_cardNumber);
-    data.expiry = read(m_expiry);
-    data.name = read(m_name);
-    data.pin = read(m_pin);
-    data.routing = read(m_routing);
-    data.account = read(m_account);
+    entered.cardNumber = read(m_cardNumber);
+    entered.expiry = read(m_expiry);
+    entered.name = read(m_name);
+    entered.pin = read(m_pin);
+    entered.routing = read(m_routing);
+    entered.account = read(m_account);
     wipeFields();
-    return data;
+    return entered;
 }
 
 void CardEntryDialog::wipeFields()
