@@ -1,9 +1,12 @@
 #include "app/commandline.h"
 #include "app/formmain.h"
 #include "platform/cupsprinterservice.h"
+#include "platform/folderlock.h"
+#include "platform/messagebox.h"
 #include "platform/systemmailservice.h"
 
 #include <QApplication>
+#include <QDir>
 
 #include <cstdio>
 
@@ -21,6 +24,24 @@ int printed(std::FILE *stream, const QString &text, int status)
 {
     std::fputs(text.toLocal8Bit().constData(), stream);
     return status;
+}
+
+bool hasWindowSystem()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// A second program on a held folder: the clerk who started it from the menu sees the
+// message in a box, a terminal sees it too.
+int refusedStart(char *program, const QString &message)
+{
+    printed(stderr, QStringLiteral("vantrel-client: %1\n").arg(message), 1);
+    if (hasWindowSystem()) {
+        int qtArgc = 1;
+        const QApplication app(qtArgc, &program);
+        vtl::showMessage(nullptr, message);
+    }
+    return 1;
 }
 
 } // namespace
@@ -51,6 +72,12 @@ int main(int argc, char *argv[])
         if (const vtl::Status entered = vtl::enterFolder(options.folder, options.privateFolder); !entered)
             return printed(stderr, QStringLiteral("vantrel-client: %1\n").arg(entered.error()), 1);
     }
+
+    // Taken before any file is read, so that two programs never write the same files
+    // or journal; held until the program ends.
+    const vtl::Result<vtl::FolderLock> folderLock = vtl::FolderLock::take(QDir::currentPath());
+    if (!folderLock)
+        return refusedStart(argv[0], folderLock.error());
 
     // The arguments are all the program's own: Qt is given none to interpret.
     int qtArgc = 1;

@@ -73,6 +73,7 @@ private slots:
     void refusesWithOneMessage();
     void filesLandInTheChosenFolder_data();
     void filesLandInTheChosenFolder();
+    void secondStartOnAHeldFolderIsRefused();
 
 private:
     QTemporaryDir m_dataHome;
@@ -305,6 +306,32 @@ void TestCommandLine::filesLandInTheChosenFolder()
     QVERIFY(!mapped.contains("libcups"));
     const QDir start(dir.filePath(QStringLiteral("start")));
     QCOMPARE(start.entryList(kFiles, QDir::AllEntries), QStringList());
+}
+
+// Two programs on one folder would overwrite each other's files and journal: the
+// second says so once, naming the folder, and ends with status 1.
+void TestCommandLine::secondStartOnAHeldFolderIsRefused()
+{
+    QTemporaryDir top;
+    const QDir dir(top.path());
+    const QString folder = dir.filePath(QStringLiteral("counter"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(kProgram, {QStringLiteral("--folder"), folder});
+    QVERIFY2(first.waitForStarted(), qPrintable(first.errorString()));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QDir(folder).filePath(kFiles.last())) || first.state() == QProcess::NotRunning,
+                             30000);
+    QCOMPARE(first.state(), QProcess::Running);
+
+    const Run second = runWithoutDisplay({QStringLiteral("--folder"), folder});
+    first.kill();
+    first.waitForFinished();
+    QCOMPARE(second.status, 1);
+    QCOMPARE(second.err.count('\n'), 1);
+    QVERIFY2(second.err.contains("already running"), second.err.constData());
+    QVERIFY2(second.err.contains(QFile::encodeName(folder)), second.err.constData());
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
