@@ -1,6 +1,7 @@
 #include "receipt/emailtext.h"
 
 #include "settings/emailkeys.h"
+#include "core/transactiontypes.h"
 #include "settings/lastreceiptkeys.h"
 #include "settings/receiptkeys.h"
 
@@ -59,7 +60,7 @@ QString BodyWriter::write()
     const QString type = record(RecordKey::SavedTransactionType);
     addAmounts(type);
     addAgreement(type);
-    if (type == u"CreditSale" || type == u"CreditAuth")
+    if (TransactionType::hasSignatureLine(type))
         add(QStringLiteral("X__________________________________") + kCrLf);
     add(record(RecordKey::SavedBillingName) + kCrLf + kCrLf);
     add(setting(ReceiptKey::StringFooter1) + kCrLf);
@@ -72,18 +73,18 @@ void BodyWriter::addAmounts(const QString &type)
 {
     const QString balanceLine = QStringLiteral("           Gift Card Balance: $");
     if (!m_settings.flag(ReceiptKey::PrintTipLine)) {
-        if (type != u"GiftBalance")
+        if (TransactionType::hasAmount(type))
             add(QStringLiteral("                            Total: $") + record(RecordKey::SavedAmountTotal) + kCrLf + kCrLf);
-        if (isGiftType(type))
+        if (TransactionType::isGift(type))
             add(balanceLine + record(RecordKey::SavedAmountBalance) + kCrLf + kCrLf);
         return;
     }
-    if (type != u"GiftBalance")
+    if (TransactionType::hasAmount(type))
         add(QStringLiteral("                           Amount: $") + record(RecordKey::SavedAmountTotal) + kCrLf + kCrLf
             + kCrLf);
-    if (isGiftType(type))
+    if (TransactionType::isGift(type))
         add(balanceLine + record(RecordKey::SavedAmountBalance) + kCrLf + kCrLf);
-    if (type == u"CreditSale" || type == u"CreditReturn") {
+    if (TransactionType::hasTipLine(type)) {
         // One space more before "Tip" than on paper: the mail's own layout.
         add(QStringLiteral("                       Tip: $   _________________") + kCrLf + kCrLf);
         add(QStringLiteral("                    Total: $   _________________") + kCrLf + kCrLf);
@@ -95,11 +96,11 @@ void BodyWriter::addAmounts(const QString &type)
 
 void BodyWriter::addAgreement(const QString &type)
 {
-    if (type == u"CreditReturn" || type == u"DebitReturn") {
+    if (TransactionType::hasMerchantAgreement(type)) {
         add(QStringLiteral(" MERCHANT AGREES TO REFUND ") + kCrLf);
         add(QStringLiteral("ABOVE TOTAL AMOUNT ACCORDING") + kCrLf);
         add(QStringLiteral("   TO MERCHANT AGREEMENT") + kCrLf + kCrLf);
-    } else if (type == u"CreditSale" || type == u"CreditAuth" || type == u"DebitSale") {
+    } else if (TransactionType::hasIssuerAgreement(type)) {
         add(QStringLiteral("       I AGREE TO PAY ABOVE") + kCrLf);
         add(QStringLiteral("    TOTAL AMOUNT ACCORDING") + kCrLf);
         add(QStringLiteral("   TO CARD ISSUER AGREEMENT") + kCrLf + kCrLf);

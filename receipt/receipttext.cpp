@@ -1,5 +1,6 @@
 #include "receipt/receipttext.h"
 
+#include "core/transactiontypes.h"
 #include "settings/lastreceiptkeys.h"
 #include "settings/receiptkeys.h"
 
@@ -100,29 +101,29 @@ void CopyWriter::writeCopy(qint16 spacesAtBottom)
 
     const bool tipLine = flag(ReceiptKey::PrintTipLine);
     const QString type = record(RecordKey::SavedTransactionType);
-    if (type != u"GiftBalance") {
+    if (TransactionType::hasAmount(type)) {
         const QString label = tipLine ? QStringLiteral("                           Amount: $")
                                       : QStringLiteral("                            Total: $");
         line(label + record(RecordKey::SavedAmountTotal) + kCrLf + kCrLf);
     }
-    if (isGiftType(type))
+    if (TransactionType::isGift(type))
         line(QStringLiteral("           Gift Card Balance: $") + record(RecordKey::SavedAmountBalance) + kCrLf + kCrLf);
-    if (tipLine && (type == u"CreditSale" || type == u"CreditReturn")) {
+    if (tipLine && TransactionType::hasTipLine(type)) {
         line(QStringLiteral("                      Tip: $   _________________") + kCrLf + kCrLf);
         line(QStringLiteral("                    Total: $   _________________") + kCrLf);
         if (flag(ReceiptKey::PrintSuggestedTips))
             line(suggestedTips());
     }
-    if (type == u"CreditReturn" || type == u"DebitReturn") {
+    if (TransactionType::hasMerchantAgreement(type)) {
         line(QStringLiteral(" MERCHANT AGREES TO REFUND "));
         line(QStringLiteral("ABOVE TOTAL AMOUNT ACCORDING"));
         line(QStringLiteral("   TO MERCHANT AGREEMENT") + kCrLf + kCrLf);
-    } else if (type == u"CreditSale" || type == u"CreditAuth" || type == u"DebitSale") {
+    } else if (TransactionType::hasIssuerAgreement(type)) {
         line(QStringLiteral("       I AGREE TO PAY ABOVE"));
         line(QStringLiteral("    TOTAL AMOUNT ACCORDING"));
         line(QStringLiteral("   TO CARD ISSUER AGREEMENT") + kCrLf + kCrLf);
     }
-    if (type == u"CreditSale" || type == u"CreditAuth")
+    if (TransactionType::hasSignatureLine(type))
         line(QStringLiteral("X__________________________________") + kCrLf);
     line(record(RecordKey::SavedBillingName) + kCrLf);
     line(setting(ReceiptKey::StringFooter1));
