@@ -177,22 +177,22 @@ void Session::PrintReceipt()
         const SettingsValue *value = m_state.LastReceipt.find(key);
         return value ? value->toText() : QString();
     };
-    printReceipt(ReceiptOccasion{true, recorded(RecordKey::SavedTransactionType),
+    deliverReceipt(ReceiptOccasion{true, recorded(RecordKey::SavedTransactionType),
                                  recorded(RecordKey::SavedApprovalNumberResult)});
 }
 
 void Session::printRecordedReceipt()
 {
-    printReceipt(ReceiptOccasion{});
+    deliverReceipt(ReceiptOccasion{});
 }
 
-void Session::printReceipt(const ReceiptOccasion &occasion)
+void Session::deliverReceipt(const ReceiptOccasion &occasion)
 {
     // The mail is handed over first, in the background, and the receipt prints
     // meanwhile; a mail problem is told after the printing.
     Status mailed;
     if (m_state.EmailSettings.flag(EmailKey::EmailSend))
-        mailed = emailReceipt(occasion);
+        mailed = handReceiptToMail(occasion);
     if (const Status printed = receiptPrinter().PrintReceipt(m_state.ReceiptHeaderFooter, m_state.LastReceipt);
         !printed)
         message(receiptProblem(printed.error(), ReceiptWay::Print, occasion));
@@ -202,11 +202,11 @@ void Session::printReceipt(const ReceiptOccasion &occasion)
 
 void Session::EmailReceipt()
 {
-    if (const Status mailed = emailReceipt(ReceiptOccasion{}); !mailed)
+    if (const Status mailed = handReceiptToMail(ReceiptOccasion{}); !mailed)
         message(mailed.error());
 }
 
-Status Session::emailReceipt(const ReceiptOccasion &occasion)
+Status Session::handReceiptToMail(const ReceiptOccasion &occasion)
 {
     const EmailedReceipt receipt =
         buildEmailedReceipt(m_state.EmailSettings, m_state.ReceiptHeaderFooter, m_state.LastReceipt);

@@ -97,10 +97,12 @@ private:
     void reportWrite(const QString &fileName, const Status &result);
     void showSetupNotes(const QString &notes);
     ReceiptPrinter &receiptPrinter();
-    void printReceipt(const ReceiptOccasion &occasion);
+    // Mails the recorded receipt when EmailSettings asks, then prints it; each problem
+    // is told as receiptProblem() words it for `occasion`.
+    void deliverReceipt(const ReceiptOccasion &occasion);
     // Fails with why the mail was not handed over; a later failure is told as
     // receiptProblem() words it for `occasion`.
-    Status emailReceipt(const ReceiptOccasion &occasion);
+    Status handReceiptToMail(const ReceiptOccasion &occasion);
 
     Platform m_platform;
     MessageSink m_showMessage;

@@ -1,5 +1,6 @@
 #include "payment/transactioncommands.h"
 
+#include "core/transactiontypes.h"
 #include "settings/receiptkeys.h"
 
 #include "payment/amountcheck.h"
@@ -62,7 +63,7 @@ void voidAuthorisation(TransactionHost &host)
     PaymentComponent &c = host.component();
     if (!host.receiptSettings().flag(ReceiptKey::VoidAfterAuth))
         return;
-    if (c.Result().TransactionType != u"CreditAuth" || !c.Result().Approved)
+    if (c.Result().TransactionType != TransactionType::CreditAuth || !c.Result().Approved)
         return;
     const QString authorisation = c.Result().TransactionId;
     c.Request().TransactionIdToVoid = authorisation;

@@ -23,10 +23,10 @@ ReceiptPrinter::ReceiptPrinter(PrinterService &service) : m_service(service) {}
 bool ReceiptPrinter::SelectPrinter(const QString &printerName)
 {
     const Result<QList<DescribedPrinter>> printers = m_service.describedPrinters();
-    return printers && selectPrinter(*printers, printerName);
+    return printers && chooseAmong(*printers, printerName);
 }
 
-bool ReceiptPrinter::selectPrinter(const QList<DescribedPrinter> &printers, const QString &printerName)
+bool ReceiptPrinter::chooseAmong(const QList<DescribedPrinter> &printers, const QString &printerName)
 {
     // A name match anywhere wins over a description match before it.
     for (const auto field : {&DescribedPrinter::name, &DescribedPrinter::description}) {
@@ -53,7 +53,7 @@ Status ReceiptPrinter::PrintReceipt(SettingsTable &receiptHeaderFooter, Settings
     const QString wanted = receiptHeaderFooter.text(ReceiptKey::DefaultPrinter);
     const Result<QList<DescribedPrinter>> printers = m_service.describedPrinters();
     if (printers)
-        selectPrinter(*printers, wanted);
+        chooseAmong(*printers, wanted);
 
     Result<ReceiptRun> run = ReceiptRun::start(receiptHeaderFooter, lastReceipt);
     if (!run)

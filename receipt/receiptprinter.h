@@ -37,7 +37,7 @@ public:
 
 private:
     // Chooses the printer among `printers` that `printerName` names or describes.
-    bool selectPrinter(const QList<DescribedPrinter> &printers, const QString &printerName);
+    bool chooseAmong(const QList<DescribedPrinter> &printers, const QString &printerName);
     // Why a job was refused, in the clerk's words.
     QString refusalReason(const QString &printer, const QString &refusal);
 

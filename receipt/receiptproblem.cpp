@@ -1,16 +1,18 @@
 #include "receipt/receiptproblem.h"
 
+#include "core/transactiontypes.h"
+
 namespace vtl {
 
 namespace {
 
 QString whatWasApproved(const QString &type)
 {
-    if (type.endsWith(u"Return"))
+    if (TransactionType::isReturn(type))
         return QStringLiteral("The refund");
-    if (type == u"Void")
+    if (type == TransactionType::Void)
         return QStringLiteral("The void");
-    if (type == u"GiftBalance")
+    if (type == TransactionType::GiftBalance)
         return QStringLiteral("The balance enquiry");
     return QStringLiteral("The payment");
 }

@@ -12,7 +12,7 @@ enum class ReceiptWay { Print, Mail };
 struct ReceiptOccasion
 {
     bool afterApproval = false;
-    QString type;           // as the component named it, e.g. "CreditSale"
+    QString type;           // as the component named it: a TransactionType name or its own
     QString approvalNumber; // empty when the component gave none
 };
 

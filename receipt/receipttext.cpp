@@ -1,8 +1,8 @@
 #include "receipt/receipttext.h"
 
-#include "settings/lastreceiptkeys.h"
 #include "settings/receiptkeys.h"
 
+#include "receipt/receiptlayout.h"
 #include "receipt/receiptvalues.h"
 #include "settings/numberformat.h"
 #include "settings/settingsfiles.h"
@@ -52,7 +52,12 @@ public:
     {
     }
 
-    void writeCopy(qint16 spacesAtBottom);
+    void writeCopy(qint16 spacesAtBottom)
+    {
+        m_document += writeReceipt(m_settings, m_record, kPaperLayout, m_locale).toUtf8();
+        for (qint16 left = spacesAtBottom; left > 0; --left)
+            line(printable(m_settings.text(ReceiptKey::CharacterToUseAtBottom)) + kCrLf);
+    }
     void writeCutLine()
     {
         line(QStringLiteral(" ") + kCrLf + kCrLf);
@@ -62,87 +67,17 @@ public:
     bool hasOpenDocument() const { return !m_document.isEmpty(); }
 
 private:
-    QString setting(const QString &key) { return printable(m_settings.text(key)); }
-    QString record(const QString &key) { return printable(m_record.text(key)); }
-    bool flag(const QString &key) { return m_settings.flag(key); }
-    double numberInRecord(const QString &key) { return numberIn(m_record.get(key), m_locale).value_or(0.0); }
-    double numberInSettings(const QString &key) { return numberIn(m_settings.get(key), m_locale).value_or(0.0); }
     void line(const QString &text)
     {
         m_document += text.toUtf8();
         m_document += "\r\n";
     }
-    QString suggestedTips();
 
     SettingsTable &m_settings;
     SettingsTable &m_record;
     const QLocale m_locale;
     QByteArray m_document;
 };
-
-void CopyWriter::writeCopy(qint16 spacesAtBottom)
-{
-    line(setting(ReceiptKey::StringHeader1));
-    line(setting(ReceiptKey::StringHeader2));
-    line(setting(ReceiptKey::StringHeader3));
-    line(setting(ReceiptKey::StringHeader4));
-    if (!record(RecordKey::SavedCashier).isEmpty())
-        line(kCrLf + QStringLiteral("Cashier: ") + record(RecordKey::SavedCashier) + u' ');
-    if (!record(RecordKey::SavedReceiptNo).isEmpty())
-        line(QStringLiteral("Receipt No.: ") + record(RecordKey::SavedReceiptNo));
-    if (!record(RecordKey::SavedTransID).isEmpty())
-        line(QStringLiteral("Trans No.: ") + record(RecordKey::SavedTransID));
-    line(kCrLf + QStringLiteral("Date: ") + record(RecordKey::SavedDate) + kCrLf);
-    line(QStringLiteral("Acct: ") + record(RecordKey::SavedMaskedAccount));
-    line(QStringLiteral("CardType: ") + record(RecordKey::SavedAccountCardType));
-    line(QStringLiteral("Transaction Type: ") + record(RecordKey::SavedTransactionType));
-    line(QStringLiteral("Approval Code: ") + record(RecordKey::SavedApprovalNumberResult) + kCrLf);
-
-    const bool tipLine = flag(ReceiptKey::PrintTipLine);
-    const QString type = record(RecordKey::SavedTransactionType);
-    if (type != u"GiftBalance") {
-        const QString label = tipLine ? QStringLiteral("                           Amount: $")
-                                      : QStringLiteral("                            Total: $");
-        line(label + record(RecordKey::SavedAmountTotal) + kCrLf + kCrLf);
-    }
-    if (isGiftType(type))
-        line(QStringLiteral("           Gift Card Balance: $") + record(RecordKey::SavedAmountBalance) + kCrLf + kCrLf);
-    if (tipLine && (type == u"CreditSale" || type == u"CreditReturn")) {
-        line(QStringLiteral("                      Tip: $   _________________") + kCrLf + kCrLf);
-        line(QStringLiteral("                    Total: $   _________________") + kCrLf);
-        if (flag(ReceiptKey::PrintSuggestedTips))
-            line(suggestedTips());
-    }
-    if (type == u"CreditReturn" || type == u"DebitReturn") {
-        line(QStringLiteral(" MERCHANT AGREES TO REFUND "));
-        line(QStringLiteral("ABOVE TOTAL AMOUNT ACCORDING"));
-        line(QStringLiteral("   TO MERCHANT AGREEMENT") + kCrLf + kCrLf);
-    } else if (type == u"CreditSale" || type == u"CreditAuth" || type == u"DebitSale") {
-        line(QStringLiteral("       I AGREE TO PAY ABOVE"));
-        line(QStringLiteral("    TOTAL AMOUNT ACCORDING"));
-        line(QStringLiteral("   TO CARD ISSUER AGREEMENT") + kCrLf + kCrLf);
-    }
-    if (type == u"CreditSale" || type == u"CreditAuth")
-        line(QStringLiteral("X__________________________________") + kCrLf);
-    line(record(RecordKey::SavedBillingName) + kCrLf);
-    line(setting(ReceiptKey::StringFooter1));
-    line(setting(ReceiptKey::StringFooter2));
-    line(setting(ReceiptKey::StringFooter3));
-    for (qint16 left = spacesAtBottom; left > 0; --left)
-        line(setting(ReceiptKey::CharacterToUseAtBottom) + kCrLf);
-}
-
-QString CopyWriter::suggestedTips()
-{
-    QString text;
-    for (const QString &key : {ReceiptKey::Tip1, ReceiptKey::Tip2, ReceiptKey::Tip3}) {
-        const QString percentText = setting(key);
-        // A record that holds no transaction yet has no amount: its tips count from 0.
-        const QString amount = suggestedTip(numberInSettings(key), numberInRecord(RecordKey::SavedAmountTotal), m_locale);
-        text += percentText + QStringLiteral("%=") + amount + QStringLiteral("  ");
-    }
-    return text + kCrLf;
-}
 
 QString suggestedTip(double percent, double total, const QLocale &locale)
 {

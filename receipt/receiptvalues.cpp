@@ -14,11 +14,6 @@ std::optional<double> numberIn(const SettingsValue &value, const QLocale &locale
     return value.toDouble();
 }
 
-bool isGiftType(const QString &type)
-{
-    return type == u"GiftBalance" || type == u"GiftRedeem" || type == u"GiftRedeemMax" || type == u"GiftAddValue";
-}
-
 QString printable(QString text)
 {
     for (QChar &c : text) {

@@ -13,9 +13,6 @@ class SettingsValue;
 // A setting or record value as a number by the regional rules; nullopt when it is none.
 std::optional<double> numberIn(const SettingsValue &value, const QLocale &locale);
 
-// The gift card transactions, whose receipts show the card's balance.
-bool isGiftType(const QString &type);
-
 // `text` as a receipt shows it: every control character (C0, DEL and C1, CR and LF
 // included) and every line or paragraph separator becomes "?". A value from a field,
 // a settings file or the payment component can then neither command a printer (ESC p

@@ -14,7 +14,7 @@ struct JournalEntry
 {
     qint64 id = 0;
     QDateTime time;
-    QString type;      // the transaction type text ("CreditSale", "Void", …)
+    QString type;      // a TransactionType name
     qint64 cents = 0;  // the amount in cents (for a void: the voided amount)
     QString account;   // masked; empty when none was entered
     QString approval;  // empty when declined

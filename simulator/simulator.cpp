@@ -1,5 +1,7 @@
 #include "simulator/simulator.h"
 
+#include "core/transactiontypes.h"
+
 #include "simulator/cardrules.h"
 #include "simulator/simulatorwindows.h"
 
@@ -24,25 +26,25 @@ Simulator::OperationInfo Simulator::infoFor(Operation operation)
     using Op = Operation;
     switch (operation) {
     case Op::CreditSale:
-        return {QStringLiteral("CreditSale"), QStringLiteral("Credit Sale"), EntryKind::Credit, true, false};
+        return {TransactionType::CreditSale, QStringLiteral("Credit Sale"), EntryKind::Credit, true, false};
     case Op::CreditAuth:
-        return {QStringLiteral("CreditAuth"), QStringLiteral("Credit Authorization"), EntryKind::Credit, true, false};
+        return {TransactionType::CreditAuth, QStringLiteral("Credit Authorization"), EntryKind::Credit, true, false};
     case Op::CreditReturn:
-        return {QStringLiteral("CreditReturn"), QStringLiteral("Credit Return"), EntryKind::Credit, true, true};
+        return {TransactionType::CreditReturn, QStringLiteral("Credit Return"), EntryKind::Credit, true, true};
     case Op::DebitSale:
-        return {QStringLiteral("DebitSale"), QStringLiteral("Debit Sale"), EntryKind::Debit, true, false};
+        return {TransactionType::DebitSale, QStringLiteral("Debit Sale"), EntryKind::Debit, true, false};
     case Op::DebitReturn:
-        return {QStringLiteral("DebitReturn"), QStringLiteral("Debit Return"), EntryKind::Debit, true, true};
+        return {TransactionType::DebitReturn, QStringLiteral("Debit Return"), EntryKind::Debit, true, true};
     case Op::AchSale:
-        return {QStringLiteral("ACHSale"), QStringLiteral("ACH Sale"), EntryKind::Ach, true, false};
+        return {TransactionType::ACHSale, QStringLiteral("ACH Sale"), EntryKind::Ach, true, false};
     case Op::AchReturn:
-        return {QStringLiteral("ACHReturn"), QStringLiteral("ACH Return"), EntryKind::Ach, true, true};
+        return {TransactionType::ACHReturn, QStringLiteral("ACH Return"), EntryKind::Ach, true, true};
     case Op::GiftRedeem:
-        return {QStringLiteral("GiftRedeem"), QStringLiteral("Gift Card Redeem"), EntryKind::Gift, true, false};
+        return {TransactionType::GiftRedeem, QStringLiteral("Gift Card Redeem"), EntryKind::Gift, true, false};
     case Op::GiftAddValue:
-        return {QStringLiteral("GiftAddValue"), QStringLiteral("Gift Card Add Value"), EntryKind::Gift, true, true};
+        return {TransactionType::GiftAddValue, QStringLiteral("Gift Card Add Value"), EntryKind::Gift, true, true};
     case Op::GiftBalance:
-        return {QStringLiteral("GiftBalance"), QStringLiteral("Gift Card Balance"), EntryKind::Gift, false, false};
+        return {TransactionType::GiftBalance, QStringLiteral("Gift Card Balance"), EntryKind::Gift, false, false};
     }
     return {};
 }
@@ -326,7 +328,7 @@ bool Simulator::runGift(Journal &journal, JournalEntry &entry, const CardEntryDa
         if (balance <= 0)
             return finish(journal, entry, false, kInsufficientBalance);
         if (entry.cents > balance) { // the whole balance, no more
-            entry.type = QStringLiteral("GiftRedeemMax");
+            entry.type = TransactionType::GiftRedeemMax;
             entry.cents = balance;
         }
         after = balance - entry.cents;
@@ -335,7 +337,7 @@ bool Simulator::runGift(Journal &journal, JournalEntry &entry, const CardEntryDa
     if (!finish(journal, entry, true, {}))
         return false;
     m_result.Balance = toAmount(after);
-    if (entry.type == u"GiftRedeemMax")
+    if (entry.type == TransactionType::GiftRedeemMax)
         m_request.Amount = toAmount(entry.cents);
     return true;
 }
@@ -355,7 +357,7 @@ bool Simulator::RunVoid()
 {
     m_error.clear();
     m_result = {};
-    m_result.TransactionType = QStringLiteral("Void");
+    m_result.TransactionType = TransactionType::Void;
     Journal journal;
     if (!openJournal(&journal))
         return false;
@@ -364,7 +366,7 @@ bool Simulator::RunVoid()
     bool ok = false;
     const qint64 id = idText.toLongLong(&ok);
     JournalEntry entry;
-    entry.type = QStringLiteral("Void");
+    entry.type = TransactionType::Void;
     JournalEntry *original = ok && id > 0 ? journal.find(id) : nullptr;
     if (original) {
         entry.voidOf = id;
@@ -376,7 +378,7 @@ bool Simulator::RunVoid()
     const QString shownId = original ? QString::number(id) : idText;
     if (!original || original->state == kDeclinedState)
         return finish(journal, entry, false, QStringLiteral("Transaction %1 not found.").arg(shownId));
-    if (original->type == QStringLiteral("Void") || original->type == QStringLiteral("GiftBalance"))
+    if (original->type == TransactionType::Void || original->type == TransactionType::GiftBalance)
         return finish(journal, entry, false, QStringLiteral("Transaction %1 cannot be voided.").arg(shownId));
     if (original->state == kVoidedState)
         return finish(journal, entry, false, QStringLiteral("Transaction %1 is already voided.").arg(shownId));
@@ -388,7 +390,7 @@ bool Simulator::RunVoid()
     if (!original->giftKey.isEmpty()) {
         GiftCard *card = journal.giftCard(original->giftKey);
         const qint64 balance = card ? card->cents : 0;
-        if (original->type == QStringLiteral("GiftAddValue")) {
+        if (original->type == TransactionType::GiftAddValue) {
             if (!card || balance < original->cents) {
                 m_result.Balance = toAmount(balance);
                 return finish(journal, entry, false, kInsufficientBalance);

@@ -99,6 +99,9 @@ void TestEmailText::body_data()
     QTest::newRow("credit auth: issuer agreement and signature")
         << QStringList() << QStringList{QStringLiteral("SavedTransactionType=CreditAuth")}
         << kHeader + identity(QStringLiteral("CreditAuth")) + kTotal + kIssuer + kSignature + kFooter;
+    QTest::newRow("unnamed type, letter case counts: amount and suggested tips only")
+        << bothTipSettings << QStringList{QStringLiteral("SavedTransactionType=creditsale")}
+        << kHeader + identity(QStringLiteral("creditsale")) + kAmount + kTips + kFooter;
     QTest::newRow("no transaction recorded yet")
         << QStringList()
         << QStringList{QStringLiteral("SavedReceiptNo="), QStringLiteral("SavedTransID="), QStringLiteral("SavedDate="),

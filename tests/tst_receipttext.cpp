@@ -170,6 +170,12 @@ void TestReceiptText::wholeReceipts_data()
         << QStringList{QStringLiteral("SavedTransactionType=DebitSale")}
         << QStringList{kHeader + kIdentity + typeLines(QStringLiteral("DebitSale")) + amountLine() + kIssuer + kFooter};
 
+    // A type the program does not name passes through as reported; letter case counts.
+    QTest::newRow("unnamed type: amount only")
+        << QStringList{QStringLiteral("PrintTipLine=True"), QStringLiteral("PrintSuggestedTips=True")}
+        << QStringList{QStringLiteral("SavedTransactionType=creditsale")}
+        << QStringList{kHeader + kIdentity + typeLines(QStringLiteral("creditsale")) + amountLine() + kFooter};
+
     QTest::newRow("0 copies") << QStringList{QStringLiteral("IntCopiesToPrint=0"), twoPerPage} << QStringList()
                               << QStringList();
     QTest::newRow("-1 copies") << QStringList{QStringLiteral("IntCopiesToPrint=-1")} << QStringList() << QStringList();
