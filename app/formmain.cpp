@@ -5,13 +5,13 @@
 #include "app/entryfield.h"
 #include "dialogs/formsetup.h"
 #include "payment/formvoid.h"
-#include "platform/accessiblenames.h"
-#include "platform/fonts.h"
-#include "platform/labelfit.h"
-#include "platform/desktopkeys.h"
-#include "platform/messagebox.h"
-#include "platform/namedcombobox.h"
 #include "settings/numberformat.h"
+#include "widgets/accessiblenames.h"
+#include "widgets/desktopkeys.h"
+#include "widgets/fonts.h"
+#include "widgets/labelfit.h"
+#include "widgets/messagebox.h"
+#include "widgets/namedcombobox.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -5,8 +5,8 @@
 
 #include "payment/transactionrecord.h"
 #include "platform/mailaddress.h"
-#include "platform/messagebox.h"
 #include "receipt/emailtext.h"
+#include "widgets/messagebox.h"
 
 namespace vtl {
 

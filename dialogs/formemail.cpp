@@ -3,8 +3,8 @@
 #include "settings/emailkeys.h"
 
 #include "dialogs/setuphost.h"
-#include "platform/accessiblenames.h"
-#include "platform/messagebox.h"
+#include "widgets/accessiblenames.h"
+#include "widgets/messagebox.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

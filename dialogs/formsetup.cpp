@@ -6,8 +6,8 @@
 #include "dialogs/formprinteroptions.h"
 #include "dialogs/formtipsettings.h"
 #include "dialogs/setuphost.h"
-#include "platform/accessiblenames.h"
-#include "platform/messagebox.h"
+#include "widgets/accessiblenames.h"
+#include "widgets/messagebox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

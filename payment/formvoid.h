@@ -1,17 +1,12 @@
 #pragma once
 
 #include "payment/transactionhost.h"
-
-#include <QDialog>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "widgets/formwindow.h"
 
 namespace vtl {
 
 // Voids an earlier transaction by its identifier; closes after one attempt.
-class Form_Void : public QDialog
+class Form_Void : public FormWindow
 {
     Q_OBJECT
 public:
@@ -21,9 +16,6 @@ public:
     QLabel *Label_UniqueTransID = nullptr;
     QLabel *Label_VoidPrefix = nullptr;
     QPushButton *Command_Void = nullptr;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void Command_Void_Click();

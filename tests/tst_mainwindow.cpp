@@ -1,6 +1,6 @@
 #include "app/formmain.h"
-#include "platform/messagebox.h"
 #include "tests/support/windowfixture.h"
+#include "widgets/messagebox.h"
 
 #include <QApplication>
 #include <QClipboard>
