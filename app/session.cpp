@@ -44,6 +44,11 @@ QStringList Session::installedPrinters()
     return printers ? *printers : QStringList();
 }
 
+QString Session::ShowSetup(const QString &setupText, QWidget *parent)
+{
+    return component().ShowSetup(setupText, parent);
+}
+
 namespace {
 
 QString loadMessage(const FileError &error)

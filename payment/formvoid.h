@@ -12,13 +12,13 @@ class Form_Void : public FormWindow
 public:
     Form_Void(TransactionHost &host, QWidget *parent = nullptr);
 
+private:
+    void Command_Void_Click();
+
     QLineEdit *Text_UniqueTransRef = nullptr;
     QLabel *Label_UniqueTransID = nullptr;
     QLabel *Label_VoidPrefix = nullptr;
     QPushButton *Command_Void = nullptr;
-
-private:
-    void Command_Void_Click();
 
     TransactionHost &m_host;
 };
