@@ -5,13 +5,13 @@
 #include "app/entryfield.h"
 #include "dialogs/formsetup.h"
 #include "payment/formvoid.h"
-#include "platform/accessiblenames.h"
-#include "platform/fonts.h"
-#include "platform/labelfit.h"
-#include "platform/desktopkeys.h"
-#include "platform/messagebox.h"
-#include "platform/namedcombobox.h"
 #include "settings/numberformat.h"
+#include "widgets/accessiblenames.h"
+#include "widgets/desktopkeys.h"
+#include "widgets/fonts.h"
+#include "widgets/labelfit.h"
+#include "widgets/messagebox.h"
+#include "widgets/namedcombobox.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -220,21 +220,6 @@ void Form_Main::syncFields()
         {Text_Amount->text(), Text_Cashier->text(), Text_ReceiptNo->text(), Text_VantrelCustomerNo->text()});
 }
 
-void Form_Main::PrintReceipt()
-{
-    m_session.printRecordedReceipt(); // Test Printer: no transaction was just approved
-}
-
-void Form_Main::EmailReceipt()
-{
-    m_session.EmailReceipt();
-}
-
-QString Form_Main::ShowSetup(const QString &setupText, QWidget *parent)
-{
-    return m_session.component().ShowSetup(setupText, parent);
-}
-
 void Form_Main::setHeightsToMove(qint16 heightToMoveUp, qint16 heightToMoveDown)
 {
     m_layout.setHeightsToMove(heightToMoveUp, heightToMoveDown);
@@ -269,7 +254,7 @@ void Form_Main::Setup_Click()
 {
     if (refuseAfterFailedStart())
         return;
-    Form_Setup window(*this, this);
+    Form_Setup window(m_session, *this, this);
     window.exec();
     Text_Amount->setFocus();
 }

@@ -18,7 +18,7 @@ class QPushButton;
 namespace vtl {
 
 // The counter's main window: the entry fields, the transaction buttons and the menu.
-class Form_Main : public QMainWindow, public SetupHost
+class Form_Main : public QMainWindow, public MainWindowHost
 {
     Q_OBJECT
 public:
@@ -30,26 +30,11 @@ public:
 
     void Cleanup();
     void HideReturnButtons();
-    void LoadAndConfigureForm_Main();
+    void LoadAndConfigureForm_Main() override;
     void SetupForAuthOnly();
-    void PrintReceipt();
-    void EmailReceipt();
     // The Setup window's Close Batch.
-    void CloseBatch();
-
-    // What the settings windows use besides the procedures above.
-    SettingsTable &receiptSettings() override { return m_session.receiptSettings(); }
-    SettingsTable &emailSettings() override { return m_session.emailSettings(); }
-    QString &setupText() override { return m_session.setupText(); }
-    QString ShowSetup(const QString &setupText, QWidget *parent) override;
-    QStringList installedPrinters() override { return m_session.installedPrinters(); }
+    void CloseBatch() override;
     void setHeightsToMove(qint16 heightToMoveUp, qint16 heightToMoveDown) override;
-    Status writeSetupFile(const QString &setupText) override { return m_session.writeSetupFile(setupText); }
-    Status writeReceiptHeaderFooter(const SettingsTable &table) override
-    {
-        return m_session.writeReceiptHeaderFooter(table);
-    }
-    Status writeEmailSettings(const SettingsTable &table) override { return m_session.writeEmailSettings(table); }
 
     Session &session() { return m_session; }
     const MainLayout &layoutModel() const { return m_layout; }

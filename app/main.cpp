@@ -2,7 +2,7 @@
 #include "app/formmain.h"
 #include "platform/cupsprinterservice.h"
 #include "platform/folderlock.h"
-#include "platform/messagebox.h"
+#include "widgets/messagebox.h"
 #include "platform/systemmailservice.h"
 
 #include <QApplication>

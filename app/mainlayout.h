@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/twips.h"
 #include "settings/settingstable.h"
+#include "widgets/twips.h"
 
 #include <QList>
 #include <QString>

@@ -5,8 +5,8 @@
 
 #include "payment/transactionrecord.h"
 #include "platform/mailaddress.h"
-#include "platform/messagebox.h"
 #include "receipt/emailtext.h"
+#include "widgets/messagebox.h"
 
 namespace vtl {
 
@@ -42,6 +42,11 @@ QStringList Session::installedPrinters()
 {
     const Result<QStringList> printers = m_platform.printer->installedPrinters();
     return printers ? *printers : QStringList();
+}
+
+QString Session::ShowSetup(const QString &setupText, QWidget *parent)
+{
+    return component().ShowSetup(setupText, parent);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/setuphost.h"
 #include "payment/transactionhost.h"
 #include "platform/clock.h"
 #include "platform/componentloader.h"
@@ -40,7 +41,7 @@ struct Platform
 // Everything the main window owns apart from its widgets: the settings and record
 // tables, the component's setup text, the payment component and the shared procedures
 // the commands and windows call.
-class Session final : public TransactionHost
+class Session final : public TransactionHost, public SettingsHost
 {
 public:
     // Where messages for the clerk go; without one, to a message box of their own.
@@ -51,9 +52,9 @@ public:
 
     // What the four files hold: the three tables and the component's setup text.
     SettingsTable &receiptSettings() override { return m_state.ReceiptHeaderFooter; }
-    SettingsTable &emailSettings() { return m_state.EmailSettings; }
+    SettingsTable &emailSettings() override { return m_state.EmailSettings; }
     SettingsTable &lastReceipt() { return m_state.LastReceipt; }
-    QString &setupText() { return m_state.StringSetup; }
+    QString &setupText() override { return m_state.StringSetup; }
     // The main window's entry fields, as the next command or window starts from them.
     void setFields(const EntryFields &fields) { m_fields = fields; }
 
@@ -75,23 +76,24 @@ public:
     void PrintReceipt() override;
     // Prints (and mails) the recorded receipt for Test Printer; problems are told as
     // they are.
-    void printRecordedReceipt();
+    void printRecordedReceipt() override;
     // Prints the recorded transaction again; refused with a message while the record
     // could not be read at the last load and no transaction has been recorded since.
     void ReprintReceipt();
     // Hands the receipt to the mail programs as EmailSettings asks (sent or shown for
     // editing) and returns at once; a failure is told in a message.
-    void EmailReceipt();
+    void EmailReceipt() override;
     // Waits, within each hand-over's time limit, for mails still being handed over.
     void finishMail();
     void message(const QString &text) override;
 
     // The settings windows' writers; a failure's message names the file and the reason.
-    Status writeSetupFile(const QString &setupText);
-    Status writeReceiptHeaderFooter(const SettingsTable &table);
-    Status writeEmailSettings(const SettingsTable &table);
+    Status writeSetupFile(const QString &setupText) override;
+    Status writeReceiptHeaderFooter(const SettingsTable &table) override;
+    Status writeEmailSettings(const SettingsTable &table) override;
     // The installed printers; none when the printing system cannot be reached.
-    QStringList installedPrinters();
+    QStringList installedPrinters() override;
+    QString ShowSetup(const QString &setupText, QWidget *parent) override;
 
 private:
     void reportWrite(const QString &fileName, const Status &result);

@@ -13,10 +13,10 @@
 
 #include "app/formmain.h"
 #include "bench/benchplatform.h"
-#include "platform/messagebox.h"
 #include "receipt/receiptprinter.h"
 #include "settings/receiptkeys.h"
 #include "settings/settingsfiles.h"
+#include "widgets/messagebox.h"
 
 #include <QApplication>
 #include <QComboBox>

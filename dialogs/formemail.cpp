@@ -3,8 +3,8 @@
 #include "settings/emailkeys.h"
 
 #include "dialogs/setuphost.h"
-#include "platform/accessiblenames.h"
-#include "platform/messagebox.h"
+#include "widgets/accessiblenames.h"
+#include "widgets/messagebox.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -12,10 +12,10 @@
 
 namespace vtl {
 
-Form_Email::Form_Email(SetupHost &host, QWidget *parent)
+Form_Email::Form_Email(SettingsHost &settings, QWidget *parent)
     : SettingsWindow(QStringLiteral("Form_Email"), QStringLiteral("VTL Client 2 Email Settings version"), 5415, 4275,
                      parent),
-      m_host(host)
+      m_settings(settings)
 {
     buildControls();
     Form_Load();
@@ -52,7 +52,7 @@ void Form_Email::buildControls()
 
 void Form_Email::Form_Load()
 {
-    SettingsTable &settings = m_host.emailSettings();
+    SettingsTable &settings = m_settings.emailSettings();
     Check_EmailSend->setChecked(settings.flag(EmailKey::EmailSend));
     Check_EmailSendWithoutDisplay->setChecked(settings.flag(EmailKey::EmailSendWithoutDisplay));
     Text_EmailToAddress->setText(settings.text(EmailKey::EmailToAddress));
@@ -61,7 +61,7 @@ void Form_Email::Form_Load()
 
 void Form_Email::PushEmailSettingsToMainForm()
 {
-    SettingsTable &settings = m_host.emailSettings();
+    SettingsTable &settings = m_settings.emailSettings();
     settings.set(EmailKey::EmailSend, checkValue(Check_EmailSend));
     settings.set(EmailKey::EmailToAddress, Text_EmailToAddress->text());
     settings.set(EmailKey::EmailSubject, Text_EmailSubject->text());
@@ -81,7 +81,7 @@ void Form_Email::Command_Save_Click()
     if (!addressRuleHolds())
         return;
     PushEmailSettingsToMainForm();
-    if (const Status saved = m_host.writeEmailSettings(m_host.emailSettings()); !saved) {
+    if (const Status saved = m_settings.writeEmailSettings(m_settings.emailSettings()); !saved) {
         showMessage(this, saved.error());
         return;
     }
@@ -93,7 +93,7 @@ void Form_Email::Command_TestEmail_Click()
     if (!addressRuleHolds())
         return;
     PushEmailSettingsToMainForm(); // in memory only: the file is written by Save
-    m_host.EmailReceipt();
+    m_settings.EmailReceipt();
 }
 
 } // namespace vtl

@@ -4,7 +4,7 @@
 
 namespace vtl {
 
-class SetupHost;
+class SettingsHost;
 
 // The e-mailed receipt's settings. Save writes EmailSettings.txt; Test Email sends the
 // last receipt with the window's settings, which stay in memory without being written.
@@ -12,10 +12,19 @@ class Form_Email : public SettingsWindow
 {
     Q_OBJECT
 public:
-    explicit Form_Email(SetupHost &host, QWidget *parent = nullptr);
+    explicit Form_Email(SettingsHost &settings, QWidget *parent = nullptr);
 
     // Puts the window's settings into the main window's EmailSettings.
     void PushEmailSettingsToMainForm();
+
+private:
+    void buildControls();
+    void Form_Load();
+    // False (and the clerk told) when sending without display lacks an address.
+    bool addressRuleHolds();
+
+    void Command_Save_Click();
+    void Command_TestEmail_Click();
 
     QCheckBox *Check_EmailSend = nullptr;
     QCheckBox *Check_EmailSendWithoutDisplay = nullptr;
@@ -27,16 +36,7 @@ public:
     QPushButton *Command_Save = nullptr;
     QPushButton *Command_Cancel = nullptr;
 
-private:
-    void buildControls();
-    void Form_Load();
-    // False (and the clerk told) when sending without display lacks an address.
-    bool addressRuleHolds();
-
-    void Command_Save_Click();
-    void Command_TestEmail_Click();
-
-    SetupHost &m_host;
+    SettingsHost &m_settings;
 };
 
 } // namespace vtl

@@ -1,10 +1,10 @@
 #include "dialogs/formprinteroptions.h"
 
-#include "platform/accessiblenames.h"
 #include "receipt/escpos.h"
 #include "receipt/printerlanguage.h"
 #include "settings/receiptkeys.h"
 #include "settings/settingstable.h"
+#include "widgets/accessiblenames.h"
 
 #include <QCheckBox>
 #include <QComboBox>

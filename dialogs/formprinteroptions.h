@@ -17,6 +17,11 @@ class Form_PrinterOptions : public SettingsWindow
 public:
     explicit Form_PrinterOptions(SettingsTable &receiptSettings, QWidget *parent = nullptr);
 
+private:
+    void buildControls();
+    void Form_Load();
+    void Command_Save_Click();
+
     QLabel *Label1 = nullptr;
     QComboBox *Combo_PrinterLanguage = nullptr;
     QLabel *Label2 = nullptr;
@@ -24,11 +29,6 @@ public:
     QCheckBox *Check_CutPaper = nullptr;
     QPushButton *Command_Save = nullptr;
     QPushButton *Command_Cancel = nullptr;
-
-private:
-    void buildControls();
-    void Form_Load();
-    void Command_Save_Click();
 
     SettingsTable &m_settings;
 };

@@ -6,8 +6,8 @@
 #include "dialogs/formprinteroptions.h"
 #include "dialogs/formtipsettings.h"
 #include "dialogs/setuphost.h"
-#include "platform/accessiblenames.h"
-#include "platform/messagebox.h"
+#include "widgets/accessiblenames.h"
+#include "widgets/messagebox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,35 +17,12 @@
 
 namespace vtl {
 
-namespace {
-
-// Names the fields for assistive technology. The header lines and the footer lines
-// share one label each, and the printer list has none: those are named line by line.
-void nameFields(Form_Setup &window)
-{
-    labelField(window.Label3, window.Text_CopiesToPrint);
-    labelField(window.Label4, window.Text_NumberOfSpacesAtBottom);
-    labelField(window.Label5, window.Text_CharacterToUseAtBottom);
-    window.Label1->setBuddy(window.Text_Header1);
-    window.Label2->setBuddy(window.Text_Footer1);
-    const QList<QLineEdit *> headers{window.Text_Header1, window.Text_Header2, window.Text_Header3,
-                                     window.Text_Header4};
-    for (qsizetype i = 0; i < headers.size(); ++i)
-        headers.at(i)->setAccessibleName(QStringLiteral("Header line %1").arg(i + 1));
-    const QList<QLineEdit *> footers{window.Text_Footer1, window.Text_Footer2, window.Text_Footer3};
-    for (qsizetype i = 0; i < footers.size(); ++i)
-        footers.at(i)->setAccessibleName(QStringLiteral("Footer line %1").arg(i + 1));
-    window.Combo_Printers->setAccessibleName(QStringLiteral("Receipt printer"));
-}
-
-} // namespace
-
-Form_Setup::Form_Setup(SetupHost &host, QWidget *parent)
+Form_Setup::Form_Setup(SettingsHost &settings, MainWindowHost &mainWindow, QWidget *parent)
     : SettingsWindow(QStringLiteral("Form_Setup"), QStringLiteral("VTL Client 2 Setup version"), 4560, 9630, parent),
-      m_host(host)
+      m_settings(settings), m_mainWindow(mainWindow)
 {
     buildControls();
-    nameFields(*this);
+    nameFields();
     Form_Load();
 }
 
@@ -159,17 +136,36 @@ QList<std::pair<QCheckBox *, QString>> Form_Setup::buttonChecks() const
             {Check_VoidAfterAuth, ReceiptKey::VoidAfterAuth}};
 }
 
+// The header lines and the footer lines share one label each, and the printer list has
+// none: those are named line by line.
+void Form_Setup::nameFields()
+{
+    labelField(Label3, Text_CopiesToPrint);
+    labelField(Label4, Text_NumberOfSpacesAtBottom);
+    labelField(Label5, Text_CharacterToUseAtBottom);
+    Label1->setBuddy(Text_Header1);
+    Label2->setBuddy(Text_Footer1);
+    const QList<QLineEdit *> headers{Text_Header1, Text_Header2, Text_Header3,
+                                     Text_Header4};
+    for (qsizetype i = 0; i < headers.size(); ++i)
+        headers.at(i)->setAccessibleName(QStringLiteral("Header line %1").arg(i + 1));
+    const QList<QLineEdit *> footers{Text_Footer1, Text_Footer2, Text_Footer3};
+    for (qsizetype i = 0; i < footers.size(); ++i)
+        footers.at(i)->setAccessibleName(QStringLiteral("Footer line %1").arg(i + 1));
+    Combo_Printers->setAccessibleName(QStringLiteral("Receipt printer"));
+}
+
 void Form_Setup::Form_Load()
 {
     // Each read of an absent key adds it to the table, so the order of reads shows in
     // the next rewrite of the file.
-    SettingsTable &settings = m_host.receiptSettings();
+    SettingsTable &settings = m_settings.receiptSettings();
     Text_CopiesToPrint->setText(settings.text(ReceiptKey::IntCopiesToPrint));
     Check_Print2PerPage->setChecked(settings.flag(ReceiptKey::Print2PerPage));
     for (const auto &[field, key] : textFields())
         field->setText(settings.text(key));
 
-    Combo_Printers->addItems(m_host.installedPrinters());
+    Combo_Printers->addItems(m_settings.installedPrinters());
     Combo_Printers->setEditText(settings.text(ReceiptKey::DefaultPrinter)); // also a name no printer has
 
     for (const auto &[box, key] : buttonChecks())
@@ -191,59 +187,59 @@ void Form_Setup::storeFields(SettingsTable &table) const
 void Form_Setup::Command_Setup_Click()
 {
     // Kept in memory; only Save writes it to Setup1.txt.
-    QString &setupText = m_host.setupText();
-    setupText = m_host.ShowSetup(setupText, this);
+    QString &setupText = m_settings.setupText();
+    setupText = m_settings.ShowSetup(setupText, this);
 }
 
 void Form_Setup::Command_EmailSettings_Click()
 {
-    Form_Email window(m_host, this);
+    Form_Email window(m_settings, this);
     window.exec();
 }
 
 void Form_Setup::Command_TipSettings_Click()
 {
-    Form_TipSettings window(m_host.receiptSettings(), this);
+    Form_TipSettings window(m_settings.receiptSettings(), this);
     window.exec();
 }
 
 void Form_Setup::Command_PrinterOptions_Click()
 {
-    Form_PrinterOptions window(m_host.receiptSettings(), this);
+    Form_PrinterOptions window(m_settings.receiptSettings(), this);
     window.exec();
 }
 
 void Form_Setup::Command_TestPrinter_Click()
 {
     // Prints with the settings in memory, not this window's unsaved fields.
-    m_host.PrintReceipt();
+    m_settings.printRecordedReceipt();
 }
 
 void Form_Setup::Command_CloseBatch_Click()
 {
-    m_host.CloseBatch();
+    m_mainWindow.CloseBatch();
 }
 
 void Form_Setup::Command_Save_Click()
 {
-    if (const Status saved = m_host.writeSetupFile(m_host.setupText()); !saved) {
+    if (const Status saved = m_settings.writeSetupFile(m_settings.setupText()); !saved) {
         showMessage(this, saved.error());
         return;
     }
     // The fields go into a copy first, so a file that cannot be written leaves the
     // settings in memory as they were and the window open for another try.
-    SettingsTable settings = m_host.receiptSettings();
+    SettingsTable settings = m_settings.receiptSettings();
     storeFields(settings);
-    if (const Status saved = m_host.writeReceiptHeaderFooter(settings); !saved) {
+    if (const Status saved = m_settings.writeReceiptHeaderFooter(settings); !saved) {
         showMessage(this, saved.error());
         return;
     }
-    m_host.receiptSettings() = settings;
+    m_settings.receiptSettings() = settings;
 
     const bool listWasOn = SettingsValue(DropdownSettingAtLoad).toFlag();
     const qint16 shift = listWasOn == Check_DisplayMerchantAccountDropDown->isChecked() ? 0 : kMerchantListShift;
-    m_host.setHeightsToMove(shift, shift);
-    m_host.LoadAndConfigureForm_Main();
+    m_mainWindow.setHeightsToMove(shift, shift);
+    m_mainWindow.LoadAndConfigureForm_Main();
     accept();
 }
 

@@ -9,7 +9,8 @@ class QComboBox;
 
 namespace vtl {
 
-class SetupHost;
+class MainWindowHost;
+class SettingsHost;
 class SettingsTable;
 
 // The Setup window: receipt lines, printer, copies, bottom spacing and the button
@@ -20,10 +21,29 @@ class Form_Setup : public SettingsWindow
 {
     Q_OBJECT
 public:
-    explicit Form_Setup(SetupHost &host, QWidget *parent = nullptr);
+    Form_Setup(SettingsHost &settings, MainWindowHost &mainWindow, QWidget *parent = nullptr);
 
     // The merchant list setting as loaded, "1" or "0".
     QString DropdownSettingAtLoad;
+
+private:
+    void buildControls();
+    // Names the fields for assistive technology.
+    void nameFields();
+    void Form_Load();
+    // The text fields after the copies and the button check boxes with their keys,
+    // each in the order the window reads and stores them.
+    QList<std::pair<QLineEdit *, QString>> textFields() const;
+    QList<std::pair<QCheckBox *, QString>> buttonChecks() const;
+    void storeFields(SettingsTable &table) const;
+
+    void Command_Setup_Click();
+    void Command_EmailSettings_Click();
+    void Command_TipSettings_Click();
+    void Command_PrinterOptions_Click();
+    void Command_TestPrinter_Click();
+    void Command_CloseBatch_Click();
+    void Command_Save_Click();
 
     QLabel *Label1 = nullptr;
     QLineEdit *Text_Header1 = nullptr;
@@ -61,24 +81,8 @@ public:
     QPushButton *Command_Cancel = nullptr;
     QPushButton *Command_PrinterOptions = nullptr;
 
-private:
-    void buildControls();
-    void Form_Load();
-    // The text fields after the copies and the button check boxes with their keys,
-    // each in the order the window reads and stores them.
-    QList<std::pair<QLineEdit *, QString>> textFields() const;
-    QList<std::pair<QCheckBox *, QString>> buttonChecks() const;
-    void storeFields(SettingsTable &table) const;
-
-    void Command_Setup_Click();
-    void Command_EmailSettings_Click();
-    void Command_TipSettings_Click();
-    void Command_PrinterOptions_Click();
-    void Command_TestPrinter_Click();
-    void Command_CloseBatch_Click();
-    void Command_Save_Click();
-
-    SetupHost &m_host;
+    SettingsHost &m_settings;
+    MainWindowHost &m_mainWindow;
 };
 
 } // namespace vtl

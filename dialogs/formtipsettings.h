@@ -14,6 +14,11 @@ class Form_TipSettings : public SettingsWindow
 public:
     explicit Form_TipSettings(SettingsTable &receiptSettings, QWidget *parent = nullptr);
 
+private:
+    void buildControls();
+    void Form_Load();
+    void Command_Save_Click();
+
     QCheckBox *Check_PrintTipLine = nullptr;
     QCheckBox *Check_PrintSuggestedTips = nullptr;
     QLineEdit *Text_Tip1 = nullptr;
@@ -24,11 +29,6 @@ public:
     QLabel *Label3 = nullptr;
     QPushButton *Command_Save = nullptr;
     QPushButton *Command_Cancel = nullptr;
-
-private:
-    void buildControls();
-    void Form_Load();
-    void Command_Save_Click();
 
     SettingsTable &m_settings;
 };

@@ -1,7 +1,7 @@
 #include "dialogs/numberfieldguard.h"
 
-#include "platform/messagebox.h"
 #include "settings/numberformat.h"
+#include "widgets/messagebox.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -14,13 +14,13 @@ namespace vtl {
 // when it is shown again, in twips.
 inline constexpr qint16 kMerchantListShift = 650;
 
-// What the settings windows need from the main window: its tables and setup text, the
-// payment component's own setup, the printers, the shared procedures, the layout shift
-// and the writers of the settings files.
-class SetupHost
+// What the settings windows read and write: the tables and setup text as loaded, the
+// payment component's own setup, the printers, the test receipts and the writers of the
+// settings files.
+class SettingsHost
 {
 public:
-    virtual ~SetupHost() = default;
+    virtual ~SettingsHost() = default;
 
     virtual SettingsTable &receiptSettings() = 0;
     virtual SettingsTable &emailSettings() = 0;
@@ -33,8 +33,24 @@ public:
     // when there are none or the printing system cannot be reached.
     virtual QStringList installedPrinters() = 0;
 
-    virtual void PrintReceipt() = 0;
+    // Test Printer: the recorded receipt printed (and mailed) again.
+    virtual void printRecordedReceipt() = 0;
     virtual void EmailReceipt() = 0;
+
+    // Rewrite one file in one atomic step. A failure's message names the file and the
+    // reason; the old file is kept.
+    virtual Status writeSetupFile(const QString &setupText) = 0;
+    virtual Status writeReceiptHeaderFooter(const SettingsTable &table) = 0;
+    virtual Status writeEmailSettings(const SettingsTable &table) = 0;
+};
+
+// What the Setup window asks of the main window: the batch close with the entry fields
+// as they stand, and a new layout after a save.
+class MainWindowHost
+{
+public:
+    virtual ~MainWindowHost() = default;
+
     // The batch close: nothing is recorded, printed or shown by the program.
     virtual void CloseBatch() = 0;
     // How far the next re-layout moves the main window's controls up (merchant list
@@ -42,12 +58,6 @@ public:
     virtual void setHeightsToMove(qint16 heightToMoveUp, qint16 heightToMoveDown) = 0;
     // Reads the four files again and lays the main window out anew.
     virtual void LoadAndConfigureForm_Main() = 0;
-
-    // Rewrite one file in one atomic step. A failure's message names the file and the
-    // reason; the old file is kept.
-    virtual Status writeSetupFile(const QString &setupText) = 0;
-    virtual Status writeReceiptHeaderFooter(const SettingsTable &table) = 0;
-    virtual Status writeEmailSettings(const SettingsTable &table) = 0;
 };
 
 } // namespace vtl

@@ -1,32 +1,24 @@
 #pragma once
 
 #include "payment/transactionhost.h"
-
-#include <QDialog>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "widgets/formwindow.h"
 
 namespace vtl {
 
 // Voids an earlier transaction by its identifier; closes after one attempt.
-class Form_Void : public QDialog
+class Form_Void : public FormWindow
 {
     Q_OBJECT
 public:
     Form_Void(TransactionHost &host, QWidget *parent = nullptr);
 
+private:
+    void Command_Void_Click();
+
     QLineEdit *Text_UniqueTransRef = nullptr;
     QLabel *Label_UniqueTransID = nullptr;
     QLabel *Label_VoidPrefix = nullptr;
     QPushButton *Command_Void = nullptr;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    void Command_Void_Click();
 
     TransactionHost &m_host;
 };

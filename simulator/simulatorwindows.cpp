@@ -15,7 +15,8 @@
 
 namespace vtl::simulator {
 
-SimulatorWindow::SimulatorWindow(QWidget *parent) : QDialog(parent)
+SimulatorWindow::SimulatorWindow(const QString &objectName, const QString &caption, QWidget *parent)
+    : FormWindow(objectName, caption, EscapeKey::Declines, parent)
 {
     setModal(true);
 }
@@ -27,10 +28,7 @@ QWidget *SimulatorWindow::buttonRow(bool withCancel)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addStretch();
     const auto add = [row, layout](const QString &name, const QString &text) {
-        auto *button = new QPushButton(text, row);
-        button->setObjectName(name);
-        button->setAutoDefault(false);
-        button->setDefault(false);
+        auto *button = newButton(name, text, row);
         layout->addWidget(button);
         return button;
     };
@@ -59,15 +57,15 @@ void SimulatorWindow::keyPressEvent(QKeyEvent *event)
         submit();
         return;
     }
-    QDialog::keyPressEvent(event); // Escape rejects
+    FormWindow::keyPressEvent(event);
 }
 
 CardEntryDialog::CardEntryDialog(const CardEntryRequest &request, QWidget *parent)
-    : SimulatorWindow(parent), m_kind(request.kind)
+    : SimulatorWindow(QStringLiteral("Form_SimulatorEntry"),
+                      QStringLiteral("%1 - %2").arg(request.operation, formatCurrency(request.amount)), parent),
+      m_kind(request.kind)
 {
-    setObjectName(QStringLiteral("Form_SimulatorEntry"));
     const QString amount = formatCurrency(request.amount);
-    setWindowTitle(QStringLiteral("%1 - %2").arg(request.operation, amount));
 
     auto *layout = new QVBoxLayout(this);
     auto *title = new QLabel(request.operation, this);
@@ -201,10 +199,8 @@ void DialogCardEntry::showDecline(const CardEntryRequest &request, const QString
 }
 
 DeclineDialog::DeclineDialog(const CardEntryRequest &request, const QString &message, QWidget *parent)
-    : SimulatorWindow(parent)
+    : SimulatorWindow(QStringLiteral("Form_SimulatorDecline"), tr("Payment Simulator"), parent)
 {
-    setObjectName(QStringLiteral("Form_SimulatorDecline"));
-    setWindowTitle(tr("Payment Simulator"));
     auto *layout = new QVBoxLayout(this);
     auto *operation = new QLabel(tr("%1 - %2").arg(request.operation, formatCurrency(request.amount)), this);
     operation->setObjectName(QStringLiteral("Label_Operation"));
@@ -219,10 +215,9 @@ DeclineDialog::DeclineDialog(const CardEntryRequest &request, const QString &mes
     findChild<QPushButton *>(QStringLiteral("Command_OK"))->setFocus(Qt::OtherFocusReason);
 }
 
-SetupDialog::SetupDialog(const SimulatorSetup &setup, QWidget *parent) : SimulatorWindow(parent), m_setup(setup)
+SetupDialog::SetupDialog(const SimulatorSetup &setup, QWidget *parent)
+    : SimulatorWindow(QStringLiteral("Form_SimulatorSetup"), tr("Payment Simulator Setup"), parent), m_setup(setup)
 {
-    setObjectName(QStringLiteral("Form_SimulatorSetup"));
-    setWindowTitle(tr("Payment Simulator Setup"));
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout();
     layout->addLayout(form);

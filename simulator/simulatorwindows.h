@@ -2,8 +2,8 @@
 
 #include "simulator/cardentry.h"
 #include "simulator/setuptext.h"
+#include "widgets/formwindow.h"
 
-#include <QDialog>
 #include <QList>
 
 class QCheckBox;
@@ -16,11 +16,11 @@ namespace vtl::simulator {
 
 // A simulator window: Enter moves to the next field and submits in the last one;
 // Escape, Cancel and the frame's close button decline. No button is a default button.
-class SimulatorWindow : public QDialog
+class SimulatorWindow : public FormWindow
 {
     Q_OBJECT
 public:
-    explicit SimulatorWindow(QWidget *parent);
+    SimulatorWindow(const QString &objectName, const QString &caption, QWidget *parent);
 
 protected:
     // The fields in Enter order; the last one submits.

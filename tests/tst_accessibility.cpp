@@ -1,9 +1,9 @@
 // Every window as assistive technology and a keyboard-only clerk meet it: each control
 // the focus can reach is named, fields after their labels, and Tab reaches every
 // visible control with its focus drawn; every caption shows whole.
-#include "platform/accessiblenames.h"
 #include "tests/support/windowcatalog.h"
 #include "tests/support/windowfixture.h"
+#include "widgets/accessiblenames.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

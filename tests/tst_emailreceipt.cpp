@@ -189,7 +189,7 @@ void TestEmailReceipt::closingTheWindowWaitsForHandovers()
 {
     test::WindowFixture window;
     window.start();
-    window.form->EmailReceipt();
+    window.form->session().EmailReceipt();
     QCOMPARE(window.mail.handovers.size(), 1);
     QCOMPARE(window.mail.finishCalls, 0);
     window.form->close();

@@ -169,7 +169,7 @@ void TestMailEndToEnd::creditSaleIsMailedAndPrinted()
     QCOMPARE(messages.take(), QStringList());
 
     // Shown for editing instead, the same mail goes to the desktop's mail program.
-    form.emailSettings().set(EmailKey::EmailSendWithoutDisplay, u"0"_qs);
+    form.session().emailSettings().set(EmailKey::EmailSendWithoutDisplay, u"0"_qs);
     form.findChild<QAction *>(u"ReprintReceipt"_qs)->trigger();
     QCOMPARE(printer.jobs.size(), 2);
     QTRY_VERIFY_WITH_TIMEOUT(programs.exists(u"args"_qs), 10000);
@@ -178,9 +178,9 @@ void TestMailEndToEnd::creditSaleIsMailedAndPrinted()
                           u"clerk@example.com"_qs, u"owner@example.org"_qs}));
 
     // A billing name carrying a header reaches the named recipients only, as text.
-    form.emailSettings().set(EmailKey::EmailSendWithoutDisplay, u"1"_qs);
+    form.session().emailSettings().set(EmailKey::EmailSendWithoutDisplay, u"1"_qs);
     record.set(RecordKey::SavedBillingName, u"JANE\r\nBcc: intruder@example.com"_qs);
-    form.EmailReceipt();
+    form.session().EmailReceipt();
     QTRY_COMPARE_WITH_TIMEOUT(sink.mails().size(), 2, 20000);
     received = sink.mails().at(1);
     QCOMPARE(strings(received.value(u"rcpt_tos"_qs)), (QStringList{u"clerk@example.com"_qs, u"owner@example.org"_qs}));

@@ -1,6 +1,6 @@
 #include "app/formmain.h"
-#include "platform/messagebox.h"
 #include "tests/support/windowfixture.h"
+#include "widgets/messagebox.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -295,7 +295,7 @@ void TestMainWindow::authOnlyMode()
     QVERIFY(!amount->hasSelectedText());
 
     // Switching the mode off leaves the caption until the next start.
-    w.form->receiptSettings().set(u"AuthOnly"_qs, qint16(0));
+    w.form->session().receiptSettings().set(u"AuthOnly"_qs, qint16(0));
     w.form->Cleanup();
     QCOMPARE(w.child<QPushButton>("Command_CreditSale")->text(), u"Save CC Only"_qs);
     QCOMPARE(amount->text(), regionalZero());
@@ -349,7 +349,7 @@ void TestMainWindow::voidMenuOpensVoidWindow()
     result.Message = voided ? u"Transaction voided."_qs : u"Transaction "_qs + sentId + u" not found."_qs;
     w.component->outcomes.insert(u"RunVoid"_qs, {voided, result, std::nullopt, {}});
 
-    const QString prefix = w.form->receiptSettings().text(u"VoidPrefix"_qs);
+    const QString prefix = w.form->session().receiptSettings().text(u"VoidPrefix"_qs);
     QTimer::singleShot(0, w.form.get(), [&] {
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         QVERIFY(dialog);

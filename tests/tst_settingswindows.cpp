@@ -351,7 +351,7 @@ void TestSettingsWindows::setupShowsAndStoresEverySetting()
     QVERIFY(!w.child("Command_DebitSale")->isVisible());
     QVERIFY(w.child("Command_GiftRedeem")->isVisible());
     QCOMPARE(w.child<QPushButton>("Command_CreditSale")->text(), u"Save CC Only"_qs);
-    QCOMPARE(w.form->receiptSettings().text(ReceiptKey::StringHeader1), u"Tom-Jerry"_qs);
+    QCOMPARE(w.form->session().receiptSettings().text(ReceiptKey::StringHeader1), u"Tom-Jerry"_qs);
     QCOMPARE(w.form->focusWidget(), w.child("Text_Amount"));
 }
 
@@ -384,9 +384,9 @@ void TestSettingsWindows::setupReadsAbsentKeysInItsOrder()
                                  VoidAfterAuth};
     Window w;
     w.start(QByteArray("VoidPrefix=S7-\r\n"));
-    const QStringList before = w.form->receiptSettings().keys();
+    const QStringList before = w.form->session().receiptSettings().keys();
     withSetup(w, [](Form_Setup *setup) { click(setup, u"Command_Cancel"_qs); });
-    const QStringList after = w.form->receiptSettings().keys();
+    const QStringList after = w.form->session().receiptSettings().keys();
     QCOMPARE(after.mid(0, before.size()), before);
     QStringList expected;
     for (const QString &key : setupOrder)
@@ -501,7 +501,7 @@ void TestSettingsWindows::countFieldRefusesToBeLeft()
     Window w;
     w.start();
     const QByteArray fileBefore = w.folder.read(kReceiptHeaderFooterFile);
-    const QString valueBefore = w.form->receiptSettings().text(key);
+    const QString valueBefore = w.form->session().receiptSettings().text(key);
     const bool isTip = field.startsWith(u"Text_Tip");
 
     const auto attempt = [&](QDialog *window) {
@@ -563,7 +563,7 @@ void TestSettingsWindows::countFieldRefusesToBeLeft()
     // Only the Save that went through stored the field; the Tip Settings window's in
     // memory only.
     const bool saved = leave == Leave::ClickSave;
-    QCOMPARE(w.form->receiptSettings().text(key), saved ? u"2"_qs : valueBefore);
+    QCOMPARE(w.form->session().receiptSettings().text(key), saved ? u"2"_qs : valueBefore);
     QCOMPARE(w.folder.read(kReceiptHeaderFooterFile) != fileBefore, saved && !isTip);
 }
 
@@ -633,7 +633,7 @@ void TestSettingsWindows::cancelKeepsChangesMadeInMemory()
     QCOMPARE(w.folder.read(kReceiptHeaderFooterFile), settingsBefore);
     QCOMPARE(w.folder.read(kEmailSettingsFile), emailBefore);
     // ... but the receipts, the component and the e-mail use what was set.
-    SettingsTable &settings = w.form->receiptSettings();
+    SettingsTable &settings = w.form->session().receiptSettings();
     QCOMPARE(settings.get(ReceiptKey::PrintTipLine), SettingsValue(std::int16_t(1)));
     QCOMPARE(settings.text(ReceiptKey::Tip1), u"18.5"_qs);
     w.form->findChild<QAction *>(u"ReprintReceipt"_qs)->trigger();
@@ -641,15 +641,15 @@ void TestSettingsWindows::cancelKeepsChangesMadeInMemory()
     QCOMPARE(w.mail.handovers.size(), 1); // e-mailing each receipt is still off
     const QByteArray receipt = w.printer.jobs.first().text;
     QVERIFY2(receipt.contains("Tip: $   ____") && receipt.contains("18.5%="), receipt.constData());
-    QCOMPARE(w.form->emailSettings().text(EmailKey::EmailToAddress), u"shop@example.org"_qs);
-    QCOMPARE(w.form->emailSettings().get(EmailKey::EmailSend), SettingsValue(std::int16_t(0)));
-    QCOMPARE(w.form->setupText(), u"Prompt=No;TestName=ANN"_qs);
+    QCOMPARE(w.form->session().emailSettings().text(EmailKey::EmailToAddress), u"shop@example.org"_qs);
+    QCOMPARE(w.form->session().emailSettings().get(EmailKey::EmailSend), SettingsValue(std::int16_t(0)));
+    QCOMPARE(w.form->session().setupText(), u"Prompt=No;TestName=ANN"_qs);
 
     // A later Save writes the tips and the setup text and reloads the e-mail file.
     withSetup(w, [](Form_Setup *setup) { click(setup, u"Command_Save"_qs); });
     QCOMPARE(w.folder.read(kSetupFile), QByteArray("Prompt=No;TestName=ANN\r\n"));
     QVERIFY(w.folder.read(kReceiptHeaderFooterFile).contains("PrintTipLine=1\r\nPrintSuggestedTips=1\r\nTip1=18.5\r\n"));
-    QCOMPARE(w.form->emailSettings().text(EmailKey::EmailToAddress), QString());
+    QCOMPARE(w.form->session().emailSettings().text(EmailKey::EmailToAddress), QString());
 }
 
 void TestSettingsWindows::failedWriteLeavesTheWindowOpen_data()
@@ -691,7 +691,7 @@ void TestSettingsWindows::failedWriteLeavesTheWindowOpen()
         checkRefused(setup);
     });
     // The settings in memory and the main window are as they were.
-    QCOMPARE(w.form->receiptSettings().text(ReceiptKey::StringHeader1), u"Header1"_qs);
+    QCOMPARE(w.form->session().receiptSettings().text(ReceiptKey::StringHeader1), u"Header1"_qs);
     QCOMPARE(w.form->layoutModel().outerHeight(), std::optional<int>(4350));
     QVERIFY(!w.child("Combo_MerchantAccountDropdown")->isVisible());
 }
@@ -741,7 +741,7 @@ void TestSettingsWindows::tipSettingsShowAndStoreEachKey()
             QVERIFY(!tips->isVisible());
         });
         for (const ControlRow &row : rows)
-            QCOMPARE(w.form->receiptSettings().text(row.key), row.saved);
+            QCOMPARE(w.form->session().receiptSettings().text(row.key), row.saved);
         click(setup, u"Command_Save"_qs);
     });
     QCOMPARE(w.messages.take(), QStringList());
@@ -922,7 +922,7 @@ void TestSettingsWindows::emailAddressRule()
     }
     const bool stored = !refused;
     const bool written = stored && button == u"Command_Save";
-    QCOMPARE(w.form->emailSettings().text(EmailKey::EmailSubject), stored ? u"Receipt"_qs : QString());
+    QCOMPARE(w.form->session().emailSettings().text(EmailKey::EmailSubject), stored ? u"Receipt"_qs : QString());
     QCOMPARE(w.folder.read(kEmailSettingsFile) != fileBefore, written);
     if (written)
         QVERIFY(w.folder.read(kEmailSettingsFile).contains(QByteArray("\r\nEmailToAddress=" + address.toUtf8() + "\r\n")));

@@ -2,8 +2,8 @@
 // captions and places in twips, client sizes, fonts, the main window's tab order),
 // not from the constants the windows are built from. That every caption shows whole
 // in its control is the accessibility test's.
-#include "platform/twips.h"
 #include "tests/support/windowcatalog.h"
+#include "widgets/twips.h"
 
 #include <QAbstractButton>
 #include <QApplication>

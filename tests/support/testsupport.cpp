@@ -1,6 +1,6 @@
 #include "tests/support/testsupport.h"
 
-#include "platform/messagebox.h"
+#include "widgets/messagebox.h"
 
 #include <QDir>
 #include <QFile>

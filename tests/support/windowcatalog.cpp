@@ -31,13 +31,13 @@ void openWindow(OpenedWindow &o, const QString &which)
     if (which == u"Form_Void")
         o.owned = std::make_unique<Form_Void>(o.main.form->session(), host);
     else if (which == u"Form_Setup")
-        o.owned = std::make_unique<Form_Setup>(*o.main.form, host);
+        o.owned = std::make_unique<Form_Setup>(o.main.form->session(), *o.main.form, host);
     else if (which == u"Form_TipSettings")
-        o.owned = std::make_unique<Form_TipSettings>(o.main.form->receiptSettings(), host);
+        o.owned = std::make_unique<Form_TipSettings>(o.main.form->session().receiptSettings(), host);
     else if (which == u"Form_PrinterOptions")
-        o.owned = std::make_unique<Form_PrinterOptions>(o.main.form->receiptSettings(), host);
+        o.owned = std::make_unique<Form_PrinterOptions>(o.main.form->session().receiptSettings(), host);
     else if (which == u"Form_Email")
-        o.owned = std::make_unique<Form_Email>(*o.main.form, host);
+        o.owned = std::make_unique<Form_Email>(o.main.form->session(), host);
     else if (which == u"credit entry")
         o.owned = std::make_unique<simulator::CardEntryDialog>(credit, host);
     else if (which == u"debit entry")

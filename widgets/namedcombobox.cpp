@@ -1,4 +1,4 @@
-#include "platform/namedcombobox.h"
+#include "widgets/namedcombobox.h"
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>

@@ -1,4 +1,4 @@
-#include "platform/desktopkeys.h"
+#include "widgets/desktopkeys.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "platform/accessiblenames.h"
+#include "widgets/accessiblenames.h"
 
 #include <QLabel>
 #include <QString>

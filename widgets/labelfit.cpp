@@ -1,4 +1,4 @@
-#include "platform/labelfit.h"
+#include "widgets/labelfit.h"
 
 #include <QCheckBox>
 #include <QLabel>

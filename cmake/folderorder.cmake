@@ -1,0 +1,26 @@
+# The source folders from the bottom up: each with its library ("-" for none) and the
+# folders its sources may include from, besides its own. A folder uses only folders
+# listed before it. The build reads this list for the folder check (tst_folderorder);
+# change the order here and nowhere else.
+set(VTL_FOLDER_ORDER
+  "core      vtl_core"
+  "settings  vtl_settings        core"
+  "platform  vtl_platform        core"
+  "widgets   vtl_widgets"
+  "receipt   vtl_receipt         core settings platform"
+  "payment   vtl_payment         core settings platform widgets receipt"
+  "dialogs   vtl_dialogs         core settings platform widgets receipt"
+  "app       vtl_app             core settings platform widgets receipt payment dialogs"
+  "simulator vtl_simulator_core  core settings platform widgets"
+  "fuzz      vtl_fuzzchecks      core settings simulator"
+  "tests     vtl_testsupport     core settings platform widgets receipt payment dialogs app simulator fuzz"
+  "bench     -                   core settings platform widgets receipt payment dialogs app tests")
+
+# Splits one entry of the list above into the folder, its library and the folders it uses.
+function(vtl_folder_entry entry folderVar targetVar usesVar)
+  string(REGEX REPLACE " +" ";" fields "${entry}")
+  list(POP_FRONT fields folder target)
+  set(${folderVar} ${folder} PARENT_SCOPE)
+  set(${targetVar} ${target} PARENT_SCOPE)
+  set(${usesVar} "${fields}" PARENT_SCOPE)
+endfunction()

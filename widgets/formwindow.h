@@ -1,0 +1,56 @@
+#pragma once
+
+#include "widgets/twips.h"
+
+#include <QDialog>
+#include <initializer_list>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace vtl {
+
+// What the program's own windows share: a name, a caption, push buttons that Enter
+// never presses as the default, and one rule for Escape. A window drawn to a design
+// also takes an ordinary sizable frame and places its client area and controls in
+// twips.
+class FormWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    enum class EscapeKey {
+        PressesNothing, // the window has no cancel button
+        Declines,       // Escape rejects the window, as its Cancel does
+    };
+
+protected:
+    FormWindow(const QString &objectName, const QString &caption, EscapeKey escape, QWidget *parent);
+
+    // An ordinary sizable frame around a client area of the given size in twips.
+    void setDesignFrame(int clientWidth, int clientHeight);
+
+    QLabel *addLabel(const char *name, const QString &caption, const TwipsRect &place);
+    QLineEdit *addField(const char *name, const TwipsRect &place);
+    QCheckBox *addCheckBox(const char *name, const QString &caption, const TwipsRect &place);
+    QPushButton *addButton(const char *name, const QString &caption, const TwipsRect &place);
+    // A drop-down list that assistive technology reads by its accessible name.
+    QComboBox *addList(const char *name, const TwipsRect &place);
+    // A button for a layout, made a child of `container`.
+    static QPushButton *newButton(const QString &name, const QString &caption, QWidget *container);
+
+    // Tab goes through `controls` in this order; hidden ones are passed over.
+    void chainTabOrder(std::initializer_list<QWidget *> controls);
+    // Labels and check boxes whose captions would be cut grow to fit them, as far as
+    // the next control to their right allows. Run once every control is placed.
+    void fitCaptions();
+
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    EscapeKey m_escape;
+};
+
+} // namespace vtl
