@@ -27,7 +27,7 @@ int printed(std::FILE *stream, const QString &text, int status)
 
 int main(int argc, char *argv[])
 {
-    QApplication::setApplicationName(QStringLiteral("VantrelClient2"));
+    QApplication::setApplicationName(vtl::applicationName());
     QApplication::setApplicationVersion(QStringLiteral(VTL_VERSION_TEXT));
 
     // The command line is read before the window system is reached, so --help,
