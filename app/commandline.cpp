@@ -13,35 +13,39 @@ namespace vtl {
 
 namespace {
 
-const QString kFolderOption = QStringLiteral("folder");
-const QString kUserFolderOption = QStringLiteral("user-folder");
+// What --help and the manual page say of each option, written once for both.
+const OptionHelp kHelp{{QStringLiteral("h"), QStringLiteral("help")}, QString(),
+                       QStringLiteral("Shows this help and exits.")};
+const OptionHelp kVersion{{QStringLiteral("v"), QStringLiteral("version")}, QString(),
+                          QStringLiteral("Shows the version and exits.")};
+const OptionHelp kFolder{{QStringLiteral("folder")}, QStringLiteral("dir"),
+                         QStringLiteral("Keeps the settings files, the last transaction and the simulator's "
+                                        "journal in <dir>, created if missing.")};
+// %1: the data folder.
+const OptionHelp kUserFolder{{QStringLiteral("user-folder")}, QString(),
+                             QStringLiteral("Keeps them in your own data folder (%1), created readable by you "
+                                            "alone.")};
+
+// The name an option is asked for by.
+QString nameOf(const OptionHelp &option)
+{
+    return option.names.constLast();
+}
 
 // The parser's own help and version options are not used: they would offer Qt's
 // options (which this program does not take) and print the application name.
 struct Parser
 {
     QCommandLineParser parser;
-    const QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Shows this help and exits.")};
-    const QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Shows the version and exits.")};
-    const QCommandLineOption folder{kFolderOption,
-                                    QStringLiteral("Keeps the settings files, the last transaction and the "
-                                                   "simulator's journal in <dir>, created if missing."),
-                                    QStringLiteral("dir")};
-    const QCommandLineOption userFolder{kUserFolderOption,
-                                        QStringLiteral("Keeps them in your own data folder (%1), created "
-                                                       "readable by you alone.")
-                                            .arg(QDir::toNativeSeparators(QStandardPaths::writableLocation(
-                                                QStandardPaths::AppDataLocation)))};
 
     Parser()
     {
-        parser.setApplicationDescription(
-            QStringLiteral("Vantrel Client 2: card, debit, ACH and gift-card payments at the counter.\n"
-                           "Without --folder or --user-folder the files are kept in the working folder."));
+        parser.setApplicationDescription(programDescription());
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.addOptions({help, version, folder, userFolder});
+        const QString dataFolder =
+            QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+        for (const OptionHelp &option : optionHelp(dataFolder))
+            parser.addOption(QCommandLineOption(option.names, option.description, option.valueName));
     }
 };
 
@@ -84,20 +88,20 @@ StartOptions parseCommandLine(const QStringList &arguments)
         return fail(p.parser.errorText());
     if (!p.parser.positionalArguments().isEmpty())
         return fail(QStringLiteral("Unexpected argument: %1").arg(p.parser.positionalArguments().constFirst()));
-    if (p.parser.isSet(p.help)) {
+    if (p.parser.isSet(nameOf(kHelp))) {
         options.action = StartOptions::Action::Help;
         return options;
     }
-    if (p.parser.isSet(p.version)) {
+    if (p.parser.isSet(nameOf(kVersion))) {
         options.action = StartOptions::Action::Version;
         return options;
     }
-    const bool folder = p.parser.isSet(p.folder);
-    const bool userFolder = p.parser.isSet(p.userFolder);
+    const bool folder = p.parser.isSet(nameOf(kFolder));
+    const bool userFolder = p.parser.isSet(nameOf(kUserFolder));
     if (folder && userFolder)
         return fail(QStringLiteral("--folder and --user-folder cannot be used together"));
     if (folder) {
-        const QStringList values = p.parser.values(p.folder);
+        const QStringList values = p.parser.values(nameOf(kFolder));
         if (values.size() > 1)
             return fail(QStringLiteral("--folder is given more than once"));
         if (values.constFirst().isEmpty())
@@ -111,6 +115,19 @@ StartOptions parseCommandLine(const QStringList &arguments)
             return fail(QStringLiteral("Your data folder is not known (is HOME set?)"));
     }
     return options;
+}
+
+QString programDescription()
+{
+    return QStringLiteral("Vantrel Client 2: card, debit, ACH and gift-card payments at the counter.\n"
+                          "Without --folder or --user-folder the files are kept in the working folder.");
+}
+
+QList<OptionHelp> optionHelp(const QString &dataFolder)
+{
+    OptionHelp userFolder = kUserFolder;
+    userFolder.description = userFolder.description.arg(dataFolder);
+    return {kHelp, kVersion, kFolder, userFolder};
 }
 
 QString helpText()

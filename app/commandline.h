@@ -24,6 +24,27 @@ struct StartOptions
 // Reads the arguments (the program's path first, as in argv). Needs no display.
 StartOptions parseCommandLine(const QStringList &arguments);
 
+// The name the per-user data folder is named after.
+inline QString applicationName()
+{
+    return QStringLiteral("VantrelClient2");
+}
+
+// One option as --help and the manual page describe it.
+struct OptionHelp
+{
+    QStringList names;  // without dashes: "h", "help"
+    QString valueName;  // empty for an option without a value
+    QString description;
+};
+
+// The program's options in the order --help lists them; `dataFolder` is put in the
+// --user-folder text where it names the folder.
+QList<OptionHelp> optionHelp(const QString &dataFolder);
+
+// The lines --help shows below its usage line.
+QString programDescription();
+
 // The --help text; the usage line names the running program when a
 // QCoreApplication exists.
 QString helpText();

@@ -48,7 +48,7 @@ int refusedStart(char *program, const QString &message)
 
 int main(int argc, char *argv[])
 {
-    QApplication::setApplicationName(QStringLiteral("VantrelClient2"));
+    QApplication::setApplicationName(vtl::applicationName());
     QApplication::setApplicationVersion(QStringLiteral(VTL_VERSION_TEXT));
 
     // The command line is read before the window system is reached, so --help,
