@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -17,6 +18,7 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace vtl::simulator {
@@ -110,6 +112,17 @@ Status createPrivately(const QString &path)
     return {};
 }
 
+// Each operation opens the journal and closes it again. SQLite would copy the whole
+// write-ahead log into the database and sync it at every close of the last connection;
+// left to its automatic checkpoints instead, a sale costs the same at any journal size.
+void keepLogOnClose(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        if (sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData()))
+            sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
 JournalEntry entryOf(const QSqlQuery &q)
 {
     JournalEntry e;
@@ -180,6 +193,7 @@ Status Journal::open(const QString &path, int busyTimeoutMs)
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
     if (!db.open())
         return failure(QStringLiteral("could not be opened"), sqlReason(db.lastError()));
+    keepLogOnClose(db);
     if (const Status prepared = prepareSchema(); !prepared)
         return prepared;
     if (const Status imported = importText(); !imported)

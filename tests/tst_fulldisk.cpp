@@ -263,8 +263,9 @@ void TestFullDisk::simulatorApprovesNothingWithoutItsJournal()
     QVERIFY(sim.Result().ApprovalNumber.isEmpty());
     if (message.isEmpty())
         message = sim.Result().Message;
-    // SQLite names a disk that takes no more pages for its shared files as an I/O error.
-    QVERIFY2(message.contains(simulator::journalDatabasePath(journalPath))
+    // SQLite names a disk that takes no more pages for its shared files as an I/O error;
+    // a first gift operation stops at its key file.
+    QVERIFY2((message.contains(simulator::journalDatabasePath(journalPath)) || message.contains(journalPath + u".key"))
                  && (message.contains(kDiskFull) || message.contains(QStringLiteral("disk I/O error"))),
              qPrintable(message));
     QVERIFY(QDir(disk.path() + QStringLiteral("/filler")).removeRecursively());
