@@ -558,3 +558,23 @@ QByteArray journalCsv(const QList<JournalEntry> &entries)
 }
 
 } // namespace vtl::simulator
+
+namespace vtl::simulator {
+
+Result<qsizetype> exportJournal(const QString &journalPath, const QString &target)
+{
+    Journal journal;
+    if (const Status opened = journal.open(journalPath); !opened)
+        return opened.failure();
+    const Result<QList<JournalEntry>> entries = journal.entries();
+    if (!entries)
+        return entries.failure();
+    const Status written =
+        settingsfile::writeAtomically(target, journalCsv(*entries), settingsfile::FileAccess::PrivateIfNew);
+    if (!written)
+        return Failure{QStringLiteral("The journal could not be exported to %1: %2")
+                           .arg(QDir::toNativeSeparators(target), written.error())};
+    return entries->size();
+}
+
+} // namespace vtl::simulator

@@ -83,7 +83,12 @@ private:
     bool m_inTransaction = false;
 };
 
-// A journal as CSV (RFC 4180, CR LF line ends): a header row, then one row per entry.
+// A journal as CSV (RFC 4180, CR LF line ends): a header row, then one row per entry
+// (id, time, type, amount, masked account, approval, state, card type, void of, reason).
 QByteArray journalCsv(const QList<JournalEntry> &entries);
+
+// Writes the journal of the setup's name `journalPath` as CSV to `target`, atomically
+// (a new file readable by its owner only); the number of transactions written.
+Result<qsizetype> exportJournal(const QString &journalPath, const QString &target);
 
 } // namespace vtl::simulator
