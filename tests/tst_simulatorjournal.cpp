@@ -7,6 +7,7 @@
 #include "simulator/journalkey.h"
 #include "simulator/simulator.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/unprivileged.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -15,6 +16,8 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimeZone>
+
+#include <sys/stat.h>
 
 using namespace vtl::simulator;
 
@@ -251,6 +254,8 @@ private slots:
     void journalInUseChargesNothing();
     void unusableDatabaseIsLeftAlone_data();
     void unusableDatabaseIsLeftAlone();
+    void readOnlyJournalChargesNothing_data();
+    void readOnlyJournalChargesNothing();
     void exportIsCsvOfTheWholeJournal();
 };
 
@@ -510,6 +515,50 @@ void TestSimulatorJournal::unusableDatabaseIsLeftAlone()
     QVERIFY(!giftOperation(sim, Simulator::Operation::GiftAddValue, 5));
     QVERIFY(sim.RunCloseBatch().contains(reason));
     QCOMPARE(folder.read(QStringLiteral("SimulatorJournal.db")), content);
+}
+
+void TestSimulatorJournal::readOnlyJournalChargesNothing_data()
+{
+    QTest::addColumn<bool>("journalThere");
+    QTest::newRow("a read-only folder without a journal") << false;
+    QTest::newRow("a read-only journal") << true;
+}
+
+// A folder or journal the program may not write: every operation is refused with a
+// message naming the journal, and the journal keeps what it held.
+void TestSimulatorJournal::readOnlyJournalChargesNothing()
+{
+    QFETCH(bool, journalThere);
+    vtl::test::WorkingFolder folder;
+    const QString path = folder.filePath(QStringLiteral("SimulatorJournal.db"));
+    if (journalThere) {
+        std::unique_ptr<Simulator> holder;
+        Simulator &sim = *newSimulator(holder);
+        sim.Request().Amount = 5;
+        QVERIFY(sim.RunCreditSale());
+    }
+    const QByteArray before = journalThere ? folder.read(QStringLiteral("SimulatorJournal.db")) : QByteArray();
+    vtl::test::handToUnprivileged(folder.path());
+    for (const QString &name : QDir(folder.path()).entryList(QDir::Files))
+        QCOMPARE(::chmod(QFile::encodeName(folder.filePath(name)).constData(), 0400), 0);
+    QCOMPARE(::chmod(QFile::encodeName(folder.path()).constData(), 0500), 0);
+    const QString findings = vtl::test::runUnprivileged([&] {
+        vtl::test::Findings f;
+        std::unique_ptr<Simulator> holder;
+        Simulator &sim = *newSimulator(holder, QStringLiteral("Prompt=No;TestCard=") + kGiftNumber);
+        sim.Request().Amount = 6;
+        f.expect(!sim.RunCreditSale() && sim.Result().ApprovalNumber.isEmpty(), QStringLiteral("a sale was approved"));
+        f.expect(sim.ErrorDescription().contains(path), QStringLiteral("the sale's message: ") + sim.ErrorDescription());
+        f.expect(!giftOperation(sim, Simulator::Operation::GiftAddValue, 6), QStringLiteral("a gift card was loaded"));
+        f.expect(sim.RunCloseBatch().contains(path), QStringLiteral("the batch close's message"));
+        return f.text();
+    });
+    ::chmod(QFile::encodeName(folder.path()).constData(), 0700);
+    QVERIFY2(findings.isEmpty(), qPrintable(findings));
+    if (journalThere)
+        QCOMPARE(folder.read(QStringLiteral("SimulatorJournal.db")), before);
+    else
+        QVERIFY(!QFileInfo::exists(path));
 }
 
 void TestSimulatorJournal::exportIsCsvOfTheWholeJournal()
