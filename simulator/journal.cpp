@@ -481,6 +481,14 @@ Status Journal::ensureKey()
         return Failure{QStringLiteral("The simulator key file %1 is missing: without it the gift cards in the "
                                       "journal %2 cannot be found.")
                            .arg(keyPath, m_databasePath)};
+    // Another program may have made the key since this one opened the journal.
+    const Result<QByteArray> made = readJournalKey(keyPath);
+    if (!made)
+        return made.failure();
+    if (!made->isEmpty()) {
+        m_key = *made;
+        return {};
+    }
     const Result<QByteArray> created = createJournalKey(keyPath);
     if (!created)
         return created.failure();

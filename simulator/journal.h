@@ -55,9 +55,9 @@ public:
     Result<std::optional<GiftCard>> giftCard(const QString &key);
     Status setGiftCard(const GiftCard &card);
 
-    // Makes the gift card key ready, creating its file on first use. Fails when the key
-    // file could not be read, or is gone while the journal holds gift cards: a new key
-    // would lose them.
+    // Makes the gift card key ready, creating its file on first use (within an operation,
+    // so that two programs never make two keys). Fails when the key file could not be
+    // read, or is gone while the journal holds gift cards: a new key would lose them.
     Status ensureKey();
     bool hasKey() const { return !m_key.isEmpty(); }
     // The key under which the journal knows the card `number`; needs the key. A card

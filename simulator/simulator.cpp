@@ -327,12 +327,12 @@ bool Simulator::runGift(Journal &journal, JournalEntry &entry, const CardEntryDa
     entry.account = maskAccount(digits);
     if (digits.size() < 6 || digits.size() > 19)
         return finish(journal, entry, false, kInvalidCardNumber);
-    if (const Status keyed = journal.ensureKey(); !keyed)
-        return fault(keyed.error());
     // From here to the commit the journal is this operation's alone: no other program
-    // spends the balance read below.
+    // makes another key or spends the balance read below.
     if (const Status begun = journal.begin(); !begun)
         return fault(begun.error());
+    if (const Status keyed = journal.ensureKey(); !keyed)
+        return fault(keyed.error());
     const vtl::Result<QString> key = journal.giftKey(digits);
     if (!key)
         return fault(key.error());

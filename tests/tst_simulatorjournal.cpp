@@ -219,14 +219,15 @@ bool giftOperation(Simulator &sim, Simulator::Operation operation, double amount
     return sim.Result().Approved;
 }
 
-// The child of the two-program test: redeems 1.00 from the test card `count` times in the
-// working folder, printing the id of each approved redeem and "-" for each refusal.
-int redeemInChild(int count)
+// The child of the two-program tests: redeems (or adds) 1.00 on the test card `count`
+// times in the working folder, printing the id of each approved operation and "-" for
+// each refusal.
+int giftInChild(Simulator::Operation operation, int count)
 {
     Simulator sim(nullptr);
     sim.LoadSetup(QStringLiteral("Prompt=No;TestCard=") + kGiftNumber);
     for (int i = 0; i < count; ++i) {
-        const bool approved = giftOperation(sim, Simulator::Operation::GiftRedeem, 1);
+        const bool approved = giftOperation(sim, operation, 1);
         if (approved)
             std::printf("%s\n", qPrintable(sim.Result().TransactionId));
         else if (sim.Result().Message == u"Insufficient balance.")
@@ -251,6 +252,7 @@ private slots:
     void textJournalsAreCarriedOver_data();
     void textJournalsAreCarriedOver();
     void twoProgramsNeverSpendACardTwice();
+    void twoProgramsMakeOneKey();
     void journalInUseChargesNothing();
     void unusableDatabaseIsLeftAlone_data();
     void unusableDatabaseIsLeftAlone();
@@ -434,6 +436,29 @@ void TestSimulatorJournal::twoProgramsNeverSpendACardTwice()
     QVERIFY(approved.isEmpty());
 }
 
+// Two programs loading one card on a new journal at once: the first to hold the journal
+// makes the key, the other finds it, so the card stays one card with both loads on it.
+void TestSimulatorJournal::twoProgramsMakeOneKey()
+{
+    for (int round = 0; round < 5; ++round) {
+        vtl::test::WorkingFolder folder;
+        QProcess programs[2];
+        for (QProcess &program : programs) {
+            program.setWorkingDirectory(folder.path());
+            program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--add"), QStringLiteral("3")});
+        }
+        for (QProcess &program : programs) {
+            QVERIFY(program.waitForFinished(60000));
+            const QByteArray out = program.readAllStandardOutput();
+            QVERIFY2(!out.contains("fault") && !out.contains('-'), out.constData());
+        }
+        std::unique_ptr<Simulator> holder;
+        Simulator &sim = *newSimulator(holder);
+        QCOMPARE(sim.giftCards().size(), 1);
+        QCOMPARE(sim.giftBalance(kGiftNumber), std::optional<double>(6.0));
+    }
+}
+
 // Another program holding the journal past the wait: a clear message, nothing charged,
 // nothing journaled; once it lets go, the next sale goes through.
 void TestSimulatorJournal::journalInUseChargesNothing()
@@ -578,7 +603,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], "--redeem") == 0)
-        return redeemInChild(QByteArray(argv[2]).toInt());
+        return giftInChild(Simulator::Operation::GiftRedeem, QByteArray(argv[2]).toInt());
+    if (argc == 3 && qstrcmp(argv[1], "--add") == 0)
+        return giftInChild(Simulator::Operation::GiftAddValue, QByteArray(argv[2]).toInt());
     TestSimulatorJournal test;
     return QTest::qExec(&test, argc, argv);
 }
