@@ -6,6 +6,7 @@
 #include "simulator/journalkey.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QVariant>
 
 #include <atomic>
@@ -178,9 +180,10 @@ Status Journal::open(const QString &path, int busyTimeoutMs)
 {
     m_textPath = path;
     m_databasePath = journalDatabasePath(path);
+    m_busyTimeoutMs = busyTimeoutMs;
     m_notice.clear();
     const QFileInfo text(path);
-    removeStaleTemporaries(text.dir(), {text.fileName(), QFileInfo(journalKeyPath(path)).fileName()});
+    removeStaleTemporaries(text.dir(), {text.fileName()});
 
     const Result<QString> target = followLinks(m_databasePath);
     if (!target)
@@ -201,6 +204,15 @@ Status Journal::open(const QString &path, int busyTimeoutMs)
 
     // A key file that cannot be read stops the gift operations only (see ensureKey()).
     const Result<QByteArray> key = readJournalKey(journalKeyPath(path));
+    // What a program killed while making the key left. Keys are made only while the
+    // journal is held, so while there is none, the copy of one being made is not touched.
+    const QStringList keyName{QFileInfo(journalKeyPath(path)).fileName()};
+    if (!key || !key->isEmpty()) {
+        removeStaleTemporaries(text.dir(), keyName);
+    } else if (begin()) {
+        removeStaleTemporaries(text.dir(), keyName);
+        (void)commit();
+    }
     m_key = key ? *key : QByteArray();
     m_keyFailure = key ? std::nullopt : std::optional<Failure>(key.failure());
     return {};
@@ -214,10 +226,24 @@ Status Journal::prepareSchema()
         return q.exec(QStringLiteral("PRAGMA ") + name) && q.next() ? std::optional<int>(q.value(0).toInt())
                                                                    : std::nullopt;
     };
-    std::optional<int> application = pragma(QStringLiteral("application_id"));
-    std::optional<int> version = pragma(QStringLiteral("user_version"));
-    if (!application || !version)
+    // Both in one statement, which reads one state of the file: another program may be
+    // making the schema right now.
+    // While another program turns a new file into WAL mode, SQLite answers "busy" at
+    // once, without waiting: these first steps wait on their own.
+    QDeadlineTimer deadline(m_busyTimeoutMs);
+    const auto execWaiting = [&q, &deadline](const QString &statement) {
+        while (!q.exec(statement)) {
+            if (q.lastError().nativeErrorCode() != u"5" || deadline.hasExpired())
+                return false;
+            QThread::msleep(5);
+        }
+        return q.next();
+    };
+    if (!execWaiting(QStringLiteral("SELECT (SELECT application_id FROM pragma_application_id), "
+                                    "(SELECT user_version FROM pragma_user_version)")))
         return failure(QStringLiteral("could not be read"), sqlReason(q.lastError()));
+    std::optional<int> application = q.value(0).toInt();
+    std::optional<int> version = q.value(1).toInt();
     // Another program's file, or a later version's, is told apart before anything in it
     // changes; switching to WAL already rewrites the header.
     if (*application != kApplicationId && (*application != 0 || *version != 0))
@@ -225,7 +251,7 @@ Status Journal::prepareSchema()
     if (*version > kSchemaVersion)
         return failure(QStringLiteral("could not be read"),
                        QStringLiteral("it was written by another version of the simulator."));
-    if (!q.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !q.next())
+    if (!execWaiting(QStringLiteral("PRAGMA journal_mode = WAL")))
         return failure(QStringLiteral("could not be read"), sqlReason(q.lastError()));
     if (q.value(0).toString() != u"wal")
         return failure(QStringLiteral("could not be opened"),
@@ -473,14 +499,6 @@ Status Journal::ensureKey()
     if (m_keyFailure)
         return *m_keyFailure; // a new key would replace it, and lose the cards it finds
     const QString keyPath = journalKeyPath(m_textPath);
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    // Cards of the first format are found without the key; those of this one are not.
-    if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM gift_cards WHERE length(key) = 64)")) || !q.next())
-        return failure(QStringLiteral("could not be read"), sqlReason(q.lastError()));
-    if (q.value(0).toBool())
-        return Failure{QStringLiteral("The simulator key file %1 is missing: without it the gift cards in the "
-                                      "journal %2 cannot be found.")
-                           .arg(keyPath, m_databasePath)};
     // Another program may have made the key since this one opened the journal.
     const Result<QByteArray> made = readJournalKey(keyPath);
     if (!made)
@@ -489,6 +507,14 @@ Status Journal::ensureKey()
         m_key = *made;
         return {};
     }
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    // Cards of the first format are found without the key; those of this one are not.
+    if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM gift_cards WHERE length(key) = 64)")) || !q.next())
+        return failure(QStringLiteral("could not be read"), sqlReason(q.lastError()));
+    if (q.value(0).toBool())
+        return Failure{QStringLiteral("The simulator key file %1 is missing: without it the gift cards in the "
+                                      "journal %2 cannot be found.")
+                           .arg(keyPath, m_databasePath)};
     const Result<QByteArray> created = createJournalKey(keyPath);
     if (!created)
         return created.failure();

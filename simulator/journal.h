@@ -78,6 +78,7 @@ private:
     QString m_textPath;
     QString m_databasePath;
     QString m_notice;
+    int m_busyTimeoutMs = kJournalBusyTimeoutMs;
     QByteArray m_key;
     std::optional<Failure> m_keyFailure;
     bool m_inTransaction = false;
