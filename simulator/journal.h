@@ -10,55 +10,86 @@
 
 namespace vtl::simulator {
 
-// The simulator's journal file (see journalformat.h) with the key for its gift cards
-// (see journalkey.h). Both files are readable by their owner only; the journal is
-// rewritten whole through writeAtomically.
+// The database a setup's journal name stands for: a ".txt" name's base name with
+// ".db" (SimulatorJournal.txt -> SimulatorJournal.db), a ".db" name itself, any other
+// name with ".db" appended.
+QString journalDatabasePath(const QString &journalPath);
+
+// How long an operation waits for another program that holds the journal.
+inline constexpr int kJournalBusyTimeoutMs = 5000;
+
+// The simulator's journal: an SQLite database (one row per transaction, one per gift
+// card) with the key for its gift cards (see journalkey.h). Programs on one folder share
+// it; each operation is one database transaction, between begin() and commit(), which
+// holds the write lock from its first read on, so that what it checked cannot change
+// before it is written. Whatever is not committed is rolled back when the object goes.
 class Journal
 {
 public:
-    // Reads the journal at `path` (a missing file is an empty journal) and its key
-    // file when there is one. Fails when the journal cannot be read or holds what the
-    // simulator does not write; the journal is then never rewritten. A key file that
-    // cannot be read fails only ensureKey(), so that it stops gift operations alone.
-    Status load(const QString &path);
-    Status save() const;
+    Journal();
+    ~Journal();
+    Journal(const Journal &) = delete;
+    Journal &operator=(const Journal &) = delete;
 
-    QString path() const { return m_path; }
+    // Opens the journal of the setup's name `path` (see journalDatabasePath), creating it
+    // readable by its owner only. A text journal under `path` (either format) is carried
+    // over whole on first use and renamed beside itself; notice() then says so. Fails,
+    // leaving every file as it was, when the text journal or the database cannot be read.
+    Status open(const QString &path, int busyTimeoutMs = kJournalBusyTimeoutMs);
+    QString path() const { return m_databasePath; }
+    // What the clerk is told once: a text journal carried over, or one that could not be.
+    QString notice() const { return m_notice; }
 
-    QList<JournalEntry> &entries() { return m_data.entries; }
-    const QList<JournalEntry> &entries() const { return m_data.entries; }
-    const QList<GiftCard> &giftCards() const { return m_data.gifts; }
+    // Takes the write lock; does nothing within an operation already begun.
+    Status begin();
+    Status commit();
 
-    JournalEntry *find(qint64 id);
+    // Within an operation.
+    Result<std::optional<JournalEntry>> find(qint64 id);
+    Status setState(qint64 id, const QString &state);
+    // Settles every open entry; the number settled.
+    Result<int> settleOpen();
+    // Adds `entry` under a new id above every one given before (the last + 1, or `floor`
+    // when higher) and returns the id.
+    Result<qint64> append(JournalEntry entry, qint64 floor);
+    Result<std::optional<GiftCard>> giftCard(const QString &key);
+    Status setGiftCard(const GiftCard &card);
 
-    // Makes the gift card key ready, creating its file on first use. Fails when the key
-    // file could not be read, or is gone while the journal holds gift cards: a new key
-    // would lose them.
+    // Makes the gift card key ready, creating its file on first use (within an operation,
+    // so that two programs never make two keys). Fails when the key file could not be
+    // read, or is gone while the journal holds gift cards: a new key would lose them.
     Status ensureKey();
     bool hasKey() const { return !m_key.isEmpty(); }
-    // The key of a gift card number in this journal; needs the key.
-    QString giftKey(const QString &number) const;
-    // The card of `key`, or nullptr.
-    GiftCard *giftCard(const QString &key);
-    // The card of `key`, added at 0 with `masked` when it is new.
-    GiftCard &giftCardFor(const QString &key, const QString &masked);
+    // The key under which the journal knows the card `number`; needs the key. A card
+    // carried over from a first-format journal keeps that format's key.
+    Result<QString> giftKey(const QString &number);
 
-    // A new id above every one given before: the last id + 1, or `floor` when higher;
-    // std::nullopt once the ids are used up.
-    std::optional<qint64> takeId(qint64 floor);
+    // The whole journal, by id, for inspection and export.
+    Result<QList<JournalEntry>> entries();
+    Result<QList<GiftCard>> giftCards();
 
 private:
-    bool holdsGiftCards() const;
+    Status prepareSchema();
+    Status importText();
+    Status importData(const JournalData &data, const QString &format1Salt, const QByteArray &digest);
+    Failure failure(const QString &what, const QString &why) const;
 
-    QString m_path;
+    QString m_connection;
+    QString m_textPath;
+    QString m_databasePath;
+    QString m_notice;
+    int m_busyTimeoutMs = kJournalBusyTimeoutMs;
     QByteArray m_key;
     std::optional<Failure> m_keyFailure;
-    JournalData m_data;
+    bool m_inTransaction = false;
 };
 
-// When `path` holds a journal of the first format, renames it beside itself (readable
-// by its owner only), starts a new journal that goes on from its last id and returns a
-// message for the clerk saying so; an empty text when there was nothing to do.
-Result<QString> retireOldJournal(const QString &path);
+// A journal as CSV (RFC 4180, CR LF line ends): a header row, then one row per entry
+// (id, time, type, amount, masked account, approval, state, card type, void of, reason).
+QByteArray journalCsv(const QList<JournalEntry> &entries);
+
+// Writes the journal of the setup's name `journalPath` as CSV to `target`, atomically
+// (a new file readable by its owner only); the number of transactions written.
+Result<qsizetype> exportJournal(const QString &journalPath, const QString &target);
 
 } // namespace vtl::simulator

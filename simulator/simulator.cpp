@@ -6,6 +6,7 @@
 #include "simulator/simulatorwindows.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTimeZone>
@@ -96,7 +97,7 @@ int Simulator::LoadSetup(const QString &setupText)
 {
     SetupReading reading = readSetup(setupText);
     m_setup = reading.setup;
-    retireJournalOfEarlierFormat();
+    carryOverTextJournal();
     m_error = (reading.problems + std::exchange(m_notices, {})).join(QLatin1Char('\n'));
     return reading.status;
 }
@@ -126,41 +127,57 @@ QString Simulator::journalPath() const
 QList<JournalEntry> Simulator::journalEntries() const
 {
     Journal journal;
-    return journal.load(journalPath()) ? journal.entries() : QList<JournalEntry>();
+    if (!journal.open(journalPath(), m_busyTimeoutMs))
+        return {};
+    const vtl::Result<QList<JournalEntry>> entries = journal.entries();
+    return entries ? *entries : QList<JournalEntry>();
 }
 
 QList<GiftCard> Simulator::giftCards() const
 {
     Journal journal;
-    return journal.load(journalPath()) ? journal.giftCards() : QList<GiftCard>();
+    if (!journal.open(journalPath(), m_busyTimeoutMs))
+        return {};
+    const vtl::Result<QList<GiftCard>> cards = journal.giftCards();
+    return cards ? *cards : QList<GiftCard>();
 }
 
 std::optional<double> Simulator::giftBalance(const QString &giftNumber) const
 {
     Journal journal;
-    if (!journal.load(journalPath()) || !journal.hasKey())
+    if (!journal.open(journalPath(), m_busyTimeoutMs))
         return std::nullopt;
     QString digits = digitsOnly(giftNumber);
     const auto wipeDigits = qScopeGuard([&digits] { wipeText(digits); });
-    const GiftCard *card = journal.giftCard(journal.giftKey(digits));
-    if (!card)
+    const vtl::Result<QString> key = journal.giftKey(digits);
+    if (!key)
         return std::nullopt;
-    return toAmount(card->cents);
+    const vtl::Result<std::optional<GiftCard>> card = journal.giftCard(*key);
+    if (!card || !card->has_value())
+        return std::nullopt;
+    return toAmount((*card)->cents);
 }
 
-void Simulator::retireJournalOfEarlierFormat()
+void Simulator::carryOverTextJournal()
 {
-    const vtl::Result<QString> retired = retireOldJournal(journalPath());
-    const QString notice = retired ? *retired : retired.error();
+    // Only a text journal waiting to be carried over makes loading the setup touch the
+    // journal; otherwise the first operation opens it.
+    const QString path = journalPath();
+    if (path == journalDatabasePath(path) || !QFileInfo(path).exists())
+        return;
+    Journal journal;
+    const Status opened = journal.open(path, m_busyTimeoutMs);
+    const QString notice = opened ? journal.notice() : opened.error();
     if (!notice.isEmpty())
         m_notices.append(notice);
 }
 
 bool Simulator::openJournal(Journal *journal)
 {
-    retireJournalOfEarlierFormat(); // told with the next LoadSetup
-    if (const Status loaded = journal->load(journalPath()); !loaded)
-        return fault(loaded.error());
+    if (const Status opened = journal->open(journalPath(), m_busyTimeoutMs); !opened)
+        return fault(opened.error());
+    if (!journal->notice().isEmpty())
+        m_notices.append(journal->notice()); // told with the next LoadSetup
     return true;
 }
 
@@ -186,18 +203,20 @@ QString Simulator::newApprovalNumber() const
 bool Simulator::finish(Journal &journal, JournalEntry entry, bool approved, const QString &message)
 {
     const QDateTime now = m_now();
-    const std::optional<qint64> id = journal.takeId(idFloor(now));
-    if (!id)
-        return fault(QStringLiteral("The simulator journal %1 has no transaction ids left.").arg(journal.path()));
-    entry.id = *id;
     const QDateTime second = now.addMSecs(-now.time().msec()); // the journal keeps whole seconds
     entry.time = second.toOffsetFromUtc(second.offsetFromUtc()); // and the local offset
     entry.approval = approved ? newApprovalNumber() : QString();
     entry.state = approved ? kOpenState : kDeclinedState;
     entry.reason = approved ? QString() : message;
-    journal.entries().append(entry);
-    if (const Status saved = journal.save(); !saved)
-        return fault(saved.error());
+    const Status begun = journal.begin();
+    if (!begun)
+        return fault(begun.error());
+    const vtl::Result<qint64> id = journal.append(entry, idFloor(now));
+    if (!id)
+        return fault(id.error());
+    if (const Status committed = journal.commit(); !committed)
+        return fault(committed.error());
+    entry.id = *id;
     m_result.Approved = approved;
     m_result.TransactionType = entry.type;
     m_result.TransactionId = QString::number(entry.id);
@@ -310,11 +329,20 @@ bool Simulator::runGift(Journal &journal, JournalEntry &entry, const CardEntryDa
     entry.account = maskAccount(digits);
     if (digits.size() < 6 || digits.size() > 19)
         return finish(journal, entry, false, kInvalidCardNumber);
+    // From here to the commit the journal is this operation's alone: no other program
+    // makes another key or spends the balance read below.
+    if (const Status begun = journal.begin(); !begun)
+        return fault(begun.error());
     if (const Status keyed = journal.ensureKey(); !keyed)
         return fault(keyed.error());
-    entry.giftKey = journal.giftKey(digits);
-    const GiftCard *card = journal.giftCard(entry.giftKey);
-    const qint64 balance = card ? card->cents : 0;
+    const vtl::Result<QString> key = journal.giftKey(digits);
+    if (!key)
+        return fault(key.error());
+    entry.giftKey = *key;
+    const vtl::Result<std::optional<GiftCard>> card = journal.giftCard(entry.giftKey);
+    if (!card)
+        return fault(card.error());
+    const qint64 balance = card->has_value() ? (*card)->cents : 0;
     m_result.Balance = toAmount(balance);
     if (operation == Operation::GiftBalance)
         return finish(journal, entry, true, {});
@@ -333,7 +361,8 @@ bool Simulator::runGift(Journal &journal, JournalEntry &entry, const CardEntryDa
         }
         after = balance - entry.cents;
     }
-    journal.giftCardFor(entry.giftKey, entry.account).cents = after;
+    if (const Status set = journal.setGiftCard(GiftCard{entry.giftKey, entry.account, after}); !set)
+        return fault(set.error());
     if (!finish(journal, entry, true, {}))
         return false;
     m_result.Balance = toAmount(after);
@@ -361,13 +390,20 @@ bool Simulator::RunVoid()
     Journal journal;
     if (!openJournal(&journal))
         return false;
+    // The original's state is read and changed in one database transaction.
+    if (const Status begun = journal.begin(); !begun)
+        return fault(begun.error());
 
     const QString idText = m_request.TransactionIdToVoid.trimmed();
     bool ok = false;
     const qint64 id = idText.toLongLong(&ok);
     JournalEntry entry;
     entry.type = TransactionType::Void;
-    JournalEntry *original = ok && id > 0 ? journal.find(id) : nullptr;
+    const vtl::Result<std::optional<JournalEntry>> found =
+        ok && id > 0 ? journal.find(id) : vtl::Result<std::optional<JournalEntry>>(std::nullopt);
+    if (!found)
+        return fault(found.error());
+    const std::optional<JournalEntry> &original = *found;
     if (original) {
         entry.voidOf = id;
         entry.cents = original->cents;
@@ -388,7 +424,10 @@ bool Simulator::RunVoid()
     // A gift operation's value goes back.
     std::optional<qint64> giftBalanceAfter;
     if (!original->giftKey.isEmpty()) {
-        GiftCard *card = journal.giftCard(original->giftKey);
+        const vtl::Result<std::optional<GiftCard>> read = journal.giftCard(original->giftKey);
+        if (!read)
+            return fault(read.error());
+        std::optional<GiftCard> card = *read;
         const qint64 balance = card ? card->cents : 0;
         if (original->type == TransactionType::GiftAddValue) {
             if (!card || balance < original->cents) {
@@ -403,9 +442,14 @@ bool Simulator::RunVoid()
             }
             card->cents = balance + original->cents;
         }
+        if (card) {
+            if (const Status set = journal.setGiftCard(*card); !set)
+                return fault(set.error());
+        }
         giftBalanceAfter = card ? card->cents : 0;
     }
-    original->state = kVoidedState;
+    if (const Status set = journal.setState(original->id, kVoidedState); !set)
+        return fault(set.error());
     const bool approved = finish(journal, entry, true, {});
     if (approved) {
         m_result.Message = QStringLiteral("Transaction %1 voided.").arg(shownId);
@@ -422,20 +466,16 @@ QString Simulator::RunCloseBatch()
     Journal journal;
     if (!openJournal(&journal))
         return m_error;
-    int count = 0;
-    for (JournalEntry &entry : journal.entries()) {
-        if (entry.state == kOpenState) {
-            entry.state = kSettledState;
-            ++count;
-        }
-    }
-    if (const Status saved = journal.save(); !saved) {
-        m_error = saved.error();
+    const Status begun = journal.begin();
+    const vtl::Result<int> count = begun ? journal.settleOpen() : vtl::Result<int>(begun.failure());
+    const Status committed = count ? journal.commit() : Status(count.failure());
+    if (!committed) {
+        m_error = committed.error();
         m_result.Message = m_error;
         return m_error;
     }
     m_result.Approved = true;
-    m_result.Message = QStringLiteral("Batch closed: %1 transactions.").arg(count);
+    m_result.Message = QStringLiteral("Batch closed: %1 transactions.").arg(*count);
     return m_result.Message;
 }
 

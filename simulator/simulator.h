@@ -13,13 +13,14 @@
 namespace vtl::simulator {
 
 // What tests may look at beyond the PaymentComponent interface. Each call reads the
-// journal afresh from its file.
+// journal afresh from its database.
 class SimulatorInspection
 {
 public:
     virtual ~SimulatorInspection() = default;
     virtual SimulatorSetup currentSetup() const = 0;
-    // The journal's absolute path by the current setup and working folder.
+    // The journal's absolute path by the current setup and working folder: the name the
+    // setup gives, which journalDatabasePath() turns into the database's.
     virtual QString journalPath() const = 0;
     virtual QList<JournalEntry> journalEntries() const = 0;
     virtual QList<GiftCard> giftCards() const = 0;
@@ -66,6 +67,9 @@ public:
     QList<GiftCard> giftCards() const override;
     std::optional<double> giftBalance(const QString &giftNumber) const override;
 
+    // How long an operation waits for another program holding the journal.
+    void setJournalBusyTimeout(int milliseconds) { m_busyTimeoutMs = milliseconds; }
+
     enum class Operation {
         CreditSale, CreditAuth, CreditReturn, DebitSale, DebitReturn, AchSale, AchReturn,
         GiftRedeem, GiftAddValue, GiftBalance,
@@ -78,8 +82,8 @@ private:
     // Runs the operation and tells the clerk at the window of a decline.
     bool run(Operation operation);
     bool runOperation(Operation operation, const OperationInfo &info, bool prompted);
-    // Sets a journal of an earlier format aside; the notice waits for the next LoadSetup.
-    void retireJournalOfEarlierFormat();
+    // Carries a text journal over into the database; what it says comes with LoadSetup.
+    void carryOverTextJournal();
     bool openJournal(Journal *journal);
     // A fault, not a decline: raised as ErrorDescription and as Result.Message.
     bool fault(const QString &message);
@@ -101,6 +105,7 @@ private:
     PaymentResult m_result;
     QString m_error;
     QStringList m_notices;
+    int m_busyTimeoutMs = kJournalBusyTimeoutMs;
 };
 
 // Seconds since 2024-01-01 UTC: the least id a new transaction gets, so that ids keep

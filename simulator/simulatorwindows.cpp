@@ -2,9 +2,12 @@
 
 #include "settings/numberformat.h"
 #include "simulator/cardrules.h"
+#include "simulator/journal.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -237,12 +240,46 @@ SetupDialog::SetupDialog(const SimulatorSetup &setup, QWidget *parent)
     m_testName = field(QStringLiteral("Text_TestName"), tr("Test cardholder name"), setup.testName);
     m_journal = field(QStringLiteral("Text_Journal"), tr("Journal file"), setup.journal);
 
+    auto *exportRow = new QHBoxLayout();
+    auto *exportButton = new QPushButton(tr("Export Journal..."), this);
+    exportButton->setObjectName(QStringLiteral("Command_ExportJournal"));
+    exportButton->setAutoDefault(false);
+    connect(exportButton, &QPushButton::clicked, this, &SetupDialog::exportJournal);
+    m_export = new QLabel(this);
+    m_export->setObjectName(QStringLiteral("Label_Export"));
+    m_export->setWordWrap(true);
+    exportRow->addWidget(exportButton);
+    exportRow->addWidget(m_export, 1);
+    layout->addLayout(exportRow);
+
     m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("Label_Error"));
     layout->addWidget(m_error);
     layout->addWidget(buttonRow());
     setFields({m_prompt, m_testCard, m_testExpiry, m_testName, m_journal});
     m_prompt->setFocus(Qt::OtherFocusReason);
+}
+
+void SetupDialog::exportJournal()
+{
+    const QString journal = m_journal->text().trimmed();
+    if (journal.isEmpty())
+        return;
+    // Qt's own dialog, the same on every desktop, so that it can be driven like the rest.
+    QFileDialog dialog(this, tr("Export Journal"), QDir::current().filePath(QStringLiteral("SimulatorJournal.csv")),
+                       tr("CSV files (*.csv)"));
+    dialog.setObjectName(QStringLiteral("Dialog_ExportJournal"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString target = dialog.selectedFiles().first();
+    const vtl::Result<qsizetype> exported = simulator::exportJournal(QDir::current().absoluteFilePath(journal), target);
+    if (!exported)
+        m_export->setText(exported.error());
+    else
+        m_export->setText(tr("Transactions exported: %1, to %2.").arg(*exported).arg(QDir::toNativeSeparators(target)));
 }
 
 void SetupDialog::submit()

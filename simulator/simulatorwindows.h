@@ -92,7 +92,9 @@ public:
 
 // The simulator's setup window: Check_Prompt, Text_TestCard, Text_TestExpiry,
 // Text_TestName, Text_Journal, Command_OK, Command_Cancel; a wrong value is named in
-// Label_Error and keeps the window open.
+// Label_Error and keeps the window open. Command_ExportJournal writes the journal named
+// in Text_Journal as CSV to a file chosen in Dialog_ExportJournal and tells the outcome
+// in Label_Export.
 class SetupDialog final : public SimulatorWindow
 {
     Q_OBJECT
@@ -105,6 +107,8 @@ protected:
     void submit() override;
 
 private:
+    void exportJournal();
+
     SimulatorSetup m_setup;
     QCheckBox *m_prompt = nullptr;
     QLineEdit *m_testCard = nullptr;
@@ -112,6 +116,7 @@ private:
     QLineEdit *m_testName = nullptr;
     QLineEdit *m_journal = nullptr;
     QLabel *m_error = nullptr;
+    QLabel *m_export = nullptr;
 };
 
 } // namespace vtl::simulator

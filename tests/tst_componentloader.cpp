@@ -51,7 +51,7 @@ void TestComponentLoader::loadsTheSimulator()
     QCOMPARE(component->Result().AccountNumber, QStringLiteral("XXXXXXXXXXXX4242"));
     QCOMPARE(component->Result().ApprovalNumber.size(), 6);
     QVERIFY(component->ErrorDescription().isEmpty());
-    QVERIFY(QFile::exists(folder.filePath(QStringLiteral("SimulatorJournal.txt"))));
+    QVERIFY(QFile::exists(folder.filePath(QStringLiteral("SimulatorJournal.db"))));
 
     // The automatic void of an authorisation through the plug-in.
     component->PrepareTransaction();

@@ -9,6 +9,9 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -40,6 +43,59 @@ QString scratchParent()
     return shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
 }
 
+const QString journalFile = simulator::journalDatabasePath(gen::kJournalFile);
+
+// Reads the journal database after each kill, from the last generation it found whole on.
+class JournalCheck
+{
+public:
+    explicit JournalCheck(const QString &path)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+        db.setDatabaseName(path);
+        db.open();
+    }
+    ~JournalCheck() { QSqlDatabase::removeDatabase(QStringLiteral("check")); }
+
+    // An empty text when the journal holds generations 0 to G whole and nothing else, G
+    // being `newest` or the one before it and never less than before.
+    QString check(qint64 newest)
+    {
+        QSqlQuery q(QSqlDatabase::database(QStringLiteral("check")));
+        if (!q.exec(QStringLiteral("SELECT count(*), max(id) FROM entries")) || !q.next())
+            return q.lastError().text();
+        const qint64 count = q.value(0).toLongLong();
+        const qint64 g = q.value(1).toLongLong() / 1000;
+        if (g < m_last || g < newest - 1 || g > newest)
+            return QStringLiteral("the journal holds generation %1 while the files hold %2").arg(g).arg(newest);
+        for (qint64 next = m_last + 1; next <= g; ++next)
+            m_count += gen::journalEntries(next).size();
+        if (count != m_count)
+            return QStringLiteral("the journal holds %1 entries instead of %2").arg(count).arg(m_count);
+        q.prepare(QStringLiteral("SELECT id, time, type, cents, account, approval, state, card_type FROM entries "
+                                 "WHERE id >= ? ORDER BY id"));
+        q.addBindValue(m_last * 1000);
+        if (!q.exec())
+            return q.lastError().text();
+        QList<simulator::JournalEntry> read;
+        while (q.next())
+            read.append({q.value(0).toLongLong(), QDateTime::fromString(q.value(1).toString(), Qt::ISODate),
+                         q.value(2).toString(), q.value(3).toLongLong(), q.value(4).toString(), q.value(5).toString(),
+                         q.value(6).toString(), q.value(7).toString(), 0, {}, {}});
+        QList<simulator::JournalEntry> expected;
+        for (qint64 next = m_last; next <= g; ++next)
+            expected += gen::journalEntries(next);
+        if (read != expected)
+            return QStringLiteral("a generation up to %1 is not whole").arg(g);
+        m_last = g;
+        return {};
+    }
+
+private:
+    qint64 m_last = 0;
+    qint64 m_count = qint64(gen::journalEntries(0).size());
+};
+
 } // namespace
 
 class TestCrashInjection : public QObject
@@ -60,12 +116,14 @@ void TestCrashInjection::killedWriterLeavesCompleteFiles()
     std::vector<TrackedFile> files{{kSetupFile, gen::setupGeneration},
                                    {kLastReceiptFile, lastReceiptGeneration},
                                    {kReceiptHeaderFooterFile, receiptGeneration},
-                                   {kEmailSettingsFile, emailGeneration},
-                                   {gen::kJournalFile, gen::journalGeneration}};
-    QStringList names;
+                                   {kEmailSettingsFile, emailGeneration}};
+    QStringList names{journalFile};
     for (const TrackedFile &file : files)
         names.append(file.name);
     names.sort();
+    // What SQLite keeps beside its database while it is in use, and after a kill.
+    const QStringList sqliteFiles{journalFile + QStringLiteral("-wal"), journalFile + QStringLiteral("-shm")};
+    JournalCheck journal(folder.filePath(journalFile));
 
     QProcess writer;
     writer.setProgram(QStringLiteral(VTL_REWRITER));
@@ -100,6 +158,8 @@ void TestCrashInjection::killedWriterLeavesCompleteFiles()
         // Every file is there; besides them at most the one temporary copy of this kill.
         QStringList present = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                                QDir::Name);
+        for (const QString &name : sqliteFiles)
+            present.removeOne(name);
         for (const QString &name : names)
             QVERIFY2(present.removeOne(name), qPrintable(QStringLiteral("kill %1: %2 is missing").arg(kill).arg(name)));
         QVERIFY2(present.size() <= 1, qPrintable(QStringLiteral("kill %1: left over: %2").arg(kill).arg(present.join(u' '))));
@@ -124,15 +184,24 @@ void TestCrashInjection::killedWriterLeavesCompleteFiles()
             previous = g;
             ++filesChecked;
         }
+        // The journal holds every generation its transactions committed, each whole, up to
+        // the newest one or the one before it.
+        const QString complete = journal.check(*newest);
+        QVERIFY2(complete.isEmpty(), qPrintable(QStringLiteral("kill %1: %2").arg(kill).arg(complete)));
+        ++filesChecked;
     }
     const double seconds = clock.elapsed() / 1000.0;
 
     // The next start clears what the last kill left.
     SettingsState state;
     QVERIFY(SettingsFiles(folder).loadAll(state).isEmpty());
-    simulator::Journal journal;
-    QVERIFY(journal.load(folder.filePath(gen::kJournalFile)).ok());
+    {
+        simulator::Journal opened;
+        QVERIFY(opened.open(folder.filePath(gen::kJournalFile)).ok());
+    }
     QStringList after = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &name : sqliteFiles)
+        after.removeOne(name);
     QCOMPARE(after, names);
 
     qInfo("%d kills in %.1f s, %d files checked: none missing, empty or partial; %lld generations written; "

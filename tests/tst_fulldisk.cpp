@@ -89,16 +89,13 @@ SettingsTable bigTable(const QString &prefix)
     return table;
 }
 
-enum class Writer { Setup, LastReceipt, ReceiptHeaderFooter, EmailSettings, Journal };
+enum class Writer { Setup, LastReceipt, ReceiptHeaderFooter, EmailSettings };
 
-// The program's own files, as a start-up and one transaction leave them.
+// The program's own settings files, as a start-up leaves them.
 void createFiles(const QDir &folder)
 {
     SettingsState state;
     QVERIFY(SettingsFiles(folder).loadAll(state).isEmpty());
-    simulator::Journal journal;
-    QVERIFY(journal.load(folder.filePath(kJournalFile)).ok());
-    QVERIFY(journal.save().ok());
 }
 
 } // namespace
@@ -125,8 +122,7 @@ void TestFullDisk::writerKeepsOldFile_data()
     const std::pair<Writer, QString> writers[] = {{Writer::Setup, kSetupFile},
                                                   {Writer::LastReceipt, kLastReceiptFile},
                                                   {Writer::ReceiptHeaderFooter, kReceiptHeaderFooterFile},
-                                                  {Writer::EmailSettings, kEmailSettingsFile},
-                                                  {Writer::Journal, kJournalFile}};
+                                                  {Writer::EmailSettings, kEmailSettingsFile}};
     for (const auto &[writer, name] : writers) {
         QTest::addRow("%s, no byte free", qPrintable(name)) << writer << name << 0;
         QTest::addRow("%s, one page free", qPrintable(name)) << writer << name << 1;
@@ -168,15 +164,6 @@ void TestFullDisk::writerKeepsOldFile()
     case Writer::EmailSettings:
         result = session.writeEmailSettings(bigTable(QStringLiteral("Email")));
         break;
-    case Writer::Journal: {
-        simulator::Journal journal;
-        QVERIFY(journal.load(disk.folder().filePath(kJournalFile)).ok());
-        for (int i = 0; i < 300; ++i)
-            journal.entries().append({journal.takeId(1).value(), QDateTime::currentDateTime(),
-                                      QStringLiteral("CreditSale"), 100, {}, {}, simulator::kOpenState, {}, 0, {}, {}});
-        result = journal.save();
-        break;
-    }
     }
     QVERIFY2(!result.ok(), "a write onto a full disk reported success");
     QVERIFY2(result.error().contains(fileName) && result.error().contains(kDiskFull), qPrintable(result.error()));
@@ -249,7 +236,8 @@ void TestFullDisk::simulatorApprovesNothingWithoutItsJournal()
     sim.Request().Amount = 12.5;
     QVERIFY(sim.RunCreditSale());
     const QString saleId = sim.Result().TransactionId;
-    const QByteArray before = readFile(journalPath);
+    const QList<simulator::JournalEntry> before = sim.journalEntries();
+    QCOMPARE(before.size(), 1);
     disk.fill(0);
 
     sim.PrepareTransaction();
@@ -275,9 +263,13 @@ void TestFullDisk::simulatorApprovesNothingWithoutItsJournal()
     QVERIFY(sim.Result().ApprovalNumber.isEmpty());
     if (message.isEmpty())
         message = sim.Result().Message;
-    QVERIFY2(message.contains(QStringLiteral("could not be written")) && message.contains(kDiskFull),
+    // SQLite names a disk that takes no more pages for its shared files as an I/O error;
+    // a first gift operation stops at its key file.
+    QVERIFY2((message.contains(simulator::journalDatabasePath(journalPath)) || message.contains(journalPath + u".key"))
+                 && (message.contains(kDiskFull) || message.contains(QStringLiteral("disk I/O error"))),
              qPrintable(message));
-    QCOMPARE(readFile(journalPath), before);
+    QVERIFY(QDir(disk.path() + QStringLiteral("/filler")).removeRecursively());
+    QCOMPARE(sim.journalEntries(), before);
 }
 
 QTEST_MAIN(TestFullDisk)

@@ -529,7 +529,7 @@ void TestSettingsFile::startClearsOnlyItsOwnTemporaries()
     SettingsState state;
     SettingsFiles(QDir::current()).loadAll(state);
     simulator::Journal journal;
-    QVERIFY(journal.load(folder.filePath(u"SimulatorJournal.txt"_qs)).ok());
+    QVERIFY(journal.open(folder.filePath(u"SimulatorJournal.txt"_qs)).ok());
     QCOMPARE(QFileInfo::exists(folder.filePath(name)), kept);
 }
 

@@ -29,6 +29,15 @@ namespace {
 
 const QDateTime kNow(QDate(2025, 6, 15), QTime(12, 0));
 
+// What the journal's database holds on disk, its write-ahead log included.
+QByteArray journalBytes(const vtl::test::WorkingFolder &folder)
+{
+    QByteArray bytes = folder.read(QStringLiteral("SimulatorJournal.db"));
+    if (QFileInfo::exists(folder.filePath(QStringLiteral("SimulatorJournal.db-wal"))))
+        bytes += folder.read(QStringLiteral("SimulatorJournal.db-wal"));
+    return bytes;
+}
+
 CardEntryData card(const QString &number, const QString &expiry = QStringLiteral("12/34"),
                    const QString &name = QStringLiteral("Pat Example"), const QString &pin = {})
 {
@@ -415,13 +424,14 @@ void TestSimulator::setupNotesAreShownOnceAndTheSaleGoesOn()
                  "The setup key \"TestExpiry\" cannot take the value \"2034\"; its default \"12/34\" is used.")});
     QCOMPARE(rig.printer.jobs.size(), 4);
 
-    // The notice of a journal set aside comes with the notes, once.
-    rig.folder.write(QStringLiteral("SimulatorJournal.txt"), kJournalHeaderFormat1 + "\nSalt 1\nLastId 5\n");
+    // The notice of a text journal carried over comes with the notes, once.
+    rig.folder.write(QStringLiteral("Old.txt"), kJournalHeaderFormat1 + "\nSalt 1\nLastId 5\n");
+    rig.session.setupText() = QStringLiteral("Prompt=No;Journal=Old.txt");
     rig.run(TransactionCommand::CreditSale, QStringLiteral("9.00"));
     rig.run(TransactionCommand::CreditSale, QStringLiteral("9.50"));
     const QStringList shown = rig.messages.take();
     QCOMPARE(shown.size(), 1);
-    QVERIFY2(shown.first().contains(QStringLiteral("SimulatorJournal-format1.txt")), qPrintable(shown.first()));
+    QVERIFY2(shown.first().contains(QStringLiteral("Old.txt.imported")), qPrintable(shown.first()));
     QCOMPARE(rig.printer.jobs.size(), 6);
 }
 
@@ -650,7 +660,7 @@ void TestSimulator::idsRiseAcrossRestarts()
         }
     }
     // Even a deleted journal does not bring old ids back (they start at the clock).
-    QVERIFY(QFile::remove(folder.filePath(QStringLiteral("SimulatorJournal.txt"))));
+    QVERIFY(QFile::remove(folder.filePath(QStringLiteral("SimulatorJournal.db"))));
     auto later = std::make_unique<Simulator>(nullptr, [] { return kNow.addSecs(3600); });
     later->LoadSetup(QStringLiteral("Prompt=No"));
     later->Request().Amount = 1;
@@ -800,7 +810,7 @@ void TestSimulator::amountsKeepTheirCents()
         QVERIFY(rig.sale(QStringLiteral("4242424242424242"), amount));
         QVERIFY(!rig.sim->journalEntries().isEmpty());
         QCOMPARE(rig.sim->journalEntries().last().cents, cents);
-        QVERIFY(folder.read(QStringLiteral("SimulatorJournal.txt")).contains(QByteArray("CreditSale " + text + ' ')));
+        QVERIFY(journalCsv(rig.sim->journalEntries()).contains(QByteArray(",CreditSale," + text + ',')));
         QVERIFY(rig.gift(Op::GiftAddValue, number, amount));
         QVERIFY(rig.sim->Result().Balance == amount);
     }
@@ -816,16 +826,16 @@ void TestSimulator::giftNumbersAreNotKeptInFull()
 {
     vtl::test::WorkingFolder folder;
     const QString number = QStringLiteral("6006491234567890");
-    const QString journalPath = folder.filePath(QStringLiteral("SimulatorJournal.txt"));
+    const QString journalPath = folder.filePath(QStringLiteral("SimulatorJournal.db"));
     const QString keyPath = folder.filePath(QStringLiteral("SimulatorJournal.txt.key"));
     Rig rig;
     QVERIFY(!QFile::exists(keyPath)); // made on first use
     QVERIFY(rig.sale(QStringLiteral("4242424242424242"), 1));
     QVERIFY(!QFile::exists(keyPath));
     QVERIFY(rig.gift(Op::GiftAddValue, number, 25));
-    const QByteArray bytes = folder.read(QStringLiteral("SimulatorJournal.txt"));
+    const QByteArray bytes = journalBytes(folder);
     QVERIFY(!bytes.contains("6006491234567890"));
-    QVERIFY(bytes.contains("XXXXXXXXXXXX7890 25.00"));
+    QCOMPARE(rig.sim->giftCards().first().masked, QStringLiteral("XXXXXXXXXXXX7890"));
 
     // The key lives in its own file, readable by its owner only, as is the journal.
     const QByteArray key = folder.read(QStringLiteral("SimulatorJournal.txt.key"));
@@ -1025,8 +1035,8 @@ void TestSimulator::journalSurvivesReload()
         QCOMPARE(before.size(), 3);
         QCOMPARE(rig.sim->journalPath(), folder.filePath(QStringLiteral("Training.txt")));
     }
-    QVERIFY(QFile::exists(folder.filePath(QStringLiteral("Training.txt"))));
-    QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("SimulatorJournal.txt"))));
+    QVERIFY(QFile::exists(folder.filePath(QStringLiteral("Training.db"))));
+    QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("SimulatorJournal.db"))));
 
     Rig again(QStringLiteral("Journal=Training.txt"));
     const QList<JournalEntry> after = again.sim->journalEntries();
@@ -1057,12 +1067,12 @@ void TestSimulator::journalHoldsNoSecrets()
     QVERIFY(rig.sim->RunDebitSale());
     QVERIFY(leaksNothing(rig.sim->Result(), {QStringLiteral("5555555555554444"), QStringLiteral("11/31"), pin}));
     QVERIFY(rig.sale(QStringLiteral("4000000000000002"), 2) == false);
-    const QByteArray bytes = folder.read(QStringLiteral("SimulatorJournal.txt"));
+    const QByteArray bytes = journalBytes(folder);
     QVERIFY(!bytes.isEmpty());
     for (const char *secret : {"5555555555554444", "4000000000000002", "11/31", "1131", "12/34", "975310"})
         QVERIFY2(!bytes.contains(secret), secret);
     QVERIFY(bytes.contains("XXXXXXXXXXXX4444"));
-    QVERIFY(bytes.contains("DebitSale 9.00"));
+    QCOMPARE(rig.sim->journalEntries().first().cents, qint64(900));
     // Nor an ACH account or routing number.
     rig.sim->PrepareTransaction();
     rig.sim->Request().Amount = 7;
@@ -1070,12 +1080,12 @@ void TestSimulator::journalHoldsNoSecrets()
     rig.entry->answers.append(account);
     QVERIFY(rig.sim->RunACHSale());
     QVERIFY(leaksNothing(rig.sim->Result(), secretsOf(account)));
-    const QByteArray withAch = folder.read(QStringLiteral("SimulatorJournal.txt"));
+    const QByteArray withAch = journalBytes(folder);
     for (const char *secret : {"110000000", "000123456789"})
         QVERIFY2(!withAch.contains(secret), secret);
     QVERIFY(withAch.contains("XXXXXXXX6789"));
-    QVERIFY(bytes.contains("Card%20declined."));
-    QCOMPARE(vtl::test::modeOf(folder.filePath(QStringLiteral("SimulatorJournal.txt"))), 0600u);
+    QVERIFY(bytes.contains("Card declined."));
+    QCOMPARE(vtl::test::modeOf(folder.filePath(QStringLiteral("SimulatorJournal.db"))), 0600u);
 }
 
 void TestSimulator::enteredNumbersAreWipedFromMemory_data()
@@ -1146,8 +1156,9 @@ void TestSimulator::unreadableJournalIsAFaultAndStaysUntouched()
     QVERIFY(!elsewhere.sim->RunCreditSale());
     QVERIFY(elsewhere.sim->ErrorDescription().contains(QStringLiteral("could not be written")));
     QVERIFY(elsewhere.sim->Result().ApprovalNumber.isEmpty());
-    // The next call runs normally again.
-    elsewhere.sim->LoadSetup(QStringLiteral("Prompt=No"));
+    // The next call runs normally again (the unreadable journal above is named at each
+    // LoadSetup that names it).
+    elsewhere.sim->LoadSetup(QStringLiteral("Prompt=No;Journal=other.txt"));
     QVERIFY(elsewhere.sim->ErrorDescription().isEmpty());
 }
 
@@ -1183,10 +1194,10 @@ void TestSimulator::anotherUsersLinksAreNotFollowed()
     QVERIFY2(rig.sim->ErrorDescription().contains(QStringLiteral("SimulatorJournal.txt.key is a link made by another user")),
              qPrintable(rig.sim->ErrorDescription()));
 
-    QVERIFY(QFile::remove(folder.filePath(QStringLiteral("SimulatorJournal.txt"))));
-    QVERIFY(linkOfAnother(QStringLiteral("SimulatorJournal.txt")));
+    QVERIFY(QFile::remove(folder.filePath(QStringLiteral("SimulatorJournal.db"))));
+    QVERIFY(linkOfAnother(QStringLiteral("SimulatorJournal.db")));
     QVERIFY(!rig.sale(v, 2));
-    QVERIFY2(rig.sim->ErrorDescription().contains(QStringLiteral("SimulatorJournal.txt is a link made by another user")),
+    QVERIFY2(rig.sim->ErrorDescription().contains(QStringLiteral("SimulatorJournal.db is a link made by another user")),
              qPrintable(rig.sim->ErrorDescription()));
     ::chmod(QFile::encodeName(folder.path()).constData(), 0700);
     QCOMPARE(vtl::test::readFile(target), original);

@@ -1,14 +1,23 @@
-// The simulator's journal file: the reader takes exactly what the writer writes, and a
-// journal of the first format is set aside for a new one.
+// The simulator's journal: the text reader takes exactly what the writer wrote, text
+// journals of both formats are carried over into the database, two programs share one
+// database without spending a card twice, and each fault leaves the journal as it was.
 #include "simulator/journal.h"
 #include "simulator/journalformat.h"
+#include "simulator/journalimport.h"
+#include "simulator/journalkey.h"
 #include "simulator/simulator.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/unprivileged.h"
 
 #include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimeZone>
+
+#include <sys/stat.h>
 
 using namespace vtl::simulator;
 
@@ -161,15 +170,73 @@ QByteArray mutate(QByteArray bytes, QRandomGenerator &random)
     return bytes;
 }
 
-// A journal as the first format wrote it.
-const QByteArray kFormat1 = kJournalHeaderFormat1
-                            + "\n# Transaction id time type amount account approval state cardtype voidof giftkey reason\n"
-                              "# Gift key account balance\n"
-                              "Salt 5f3a9c\n"
-                              "LastId 90000\n"
-                              "Transaction 90000 2025-06-15T12:00:00 GiftAddValue 25.00 XXXXXXXXXXXX7890 A1B2C3 open "
-                              "GIFT - 0123456789abcdef01234567 -\n"
-                              "Gift 0123456789abcdef01234567 XXXXXXXXXXXX7890 25.00\n";
+const QString kGiftNumber = QStringLiteral("6006491234567890");
+
+// A journal as the first format wrote it: a card with 25.00 on it and a sale.
+QByteArray format1Journal()
+{
+    const QByteArray key = format1GiftKey(kGiftNumber, QStringLiteral("5f3a9c")).toLatin1();
+    return kJournalHeaderFormat1
+           + "\n# Transaction id time type amount account approval state cardtype voidof giftkey reason\n"
+             "# Gift key account balance\n"
+             "Salt 5f3a9c\n"
+             "LastId 90001\n"
+             "Transaction 90000 2025-06-15T12:00:00 GiftAddValue 25.00 XXXXXXXXXXXX7890 A1B2C3 open GIFT - "
+           + key + " -\nTransaction 90001 2025-06-15T12:01:00 CreditSale 12.50 XXXXXXXXXXXX4242 D4E5F6 open VISA - - "
+                   "-\nGift " + key + " XXXXXXXXXXXX7890 25.00\n";
+}
+
+// The same in the second format, whose cards are found through the key file beside it.
+QByteArray format2Journal(const vtl::test::WorkingFolder &folder)
+{
+    const QByteArray key(32, '\x5a');
+    folder.write(QStringLiteral("SimulatorJournal.txt.key"), key.toHex() + '\n');
+    const QString giftKey = giftKeyOf(kGiftNumber, key);
+    const QDateTime time(QDate(2025, 6, 15), QTime(12, 0), QTimeZone(7200));
+    JournalData data{90001, {}, {GiftCard{giftKey, QStringLiteral("XXXXXXXXXXXX7890"), 2500}}};
+    data.entries.append({90000, time, QStringLiteral("GiftAddValue"), 2500, QStringLiteral("XXXXXXXXXXXX7890"),
+                         QStringLiteral("A1B2C3"), kOpenState, QStringLiteral("GIFT"), 0, giftKey, {}});
+    data.entries.append({90001, time.addSecs(60), QStringLiteral("CreditSale"), 1250, QStringLiteral("XXXXXXXXXXXX4242"),
+                         QStringLiteral("D4E5F6"), kOpenState, QStringLiteral("VISA"), 0, {}, {}});
+    return writeJournal(data);
+}
+
+Simulator *newSimulator(std::unique_ptr<Simulator> &holder, const QString &setup = QStringLiteral("Prompt=No"))
+{
+    holder = std::make_unique<Simulator>(nullptr, [] { return kNow; });
+    holder->LoadSetup(setup);
+    return holder.get();
+}
+
+bool giftOperation(Simulator &sim, Simulator::Operation operation, double amount)
+{
+    sim.PrepareTransaction();
+    sim.Request().Amount = amount;
+    if (operation == Simulator::Operation::GiftAddValue)
+        sim.RunGiftAddValue();
+    else
+        sim.RunGiftRedeem();
+    return sim.Result().Approved;
+}
+
+// The child of the two-program tests: redeems (or adds) 1.00 on the test card `count`
+// times in the working folder, printing the id of each approved operation and "-" for
+// each refusal.
+int giftInChild(Simulator::Operation operation, int count)
+{
+    Simulator sim(nullptr);
+    sim.LoadSetup(QStringLiteral("Prompt=No;TestCard=") + kGiftNumber);
+    for (int i = 0; i < count; ++i) {
+        const bool approved = giftOperation(sim, operation, 1);
+        if (approved)
+            std::printf("%s\n", qPrintable(sim.Result().TransactionId));
+        else if (sim.Result().Message == u"Insufficient balance.")
+            std::printf("-\n");
+        else
+            std::printf("fault %s\n", qPrintable(sim.Result().Message));
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -182,8 +249,16 @@ private slots:
     void generatedJournalsRoundTrip();
     void readerAcceptsOnlyWhatTheWriterWrites();
 
-    void journalOfTheFirstFormatIsSetAside();
-    void journalOfTheFirstFormatMetByAnOperation();
+    void textJournalsAreCarriedOver_data();
+    void textJournalsAreCarriedOver();
+    void twoProgramsNeverSpendACardTwice();
+    void twoProgramsMakeOneKey();
+    void journalInUseChargesNothing();
+    void unusableDatabaseIsLeftAlone_data();
+    void unusableDatabaseIsLeftAlone();
+    void readOnlyJournalChargesNothing_data();
+    void readOnlyJournalChargesNothing();
+    void exportIsCsvOfTheWholeJournal();
 };
 
 void TestSimulatorJournal::readerRefuses_data()
@@ -268,51 +343,271 @@ void TestSimulatorJournal::readerAcceptsOnlyWhatTheWriterWrites()
     }
 }
 
-void TestSimulatorJournal::journalOfTheFirstFormatIsSetAside()
+void TestSimulatorJournal::textJournalsAreCarriedOver_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("first format") << 1;
+    QTest::newRow("second format") << 2;
+}
+
+void TestSimulatorJournal::textJournalsAreCarriedOver()
+{
+    QFETCH(int, format);
+    vtl::test::WorkingFolder folder;
+    const QByteArray text = format == 1 ? format1Journal() : format2Journal(folder);
+    folder.write(QStringLiteral("SimulatorJournal.txt"), text);
+    const vtl::Result<TextJournal> read = readTextJournal(text);
+    QVERIFY2(read, qPrintable(read.error()));
+
+    std::unique_ptr<Simulator> holder;
+    Simulator &sim = *newSimulator(holder);
+    const QString notice = sim.ErrorDescription();
+    QVERIFY2(notice.contains(QStringLiteral("carried over")) && notice.contains(QStringLiteral("2 transactions and 1 gift cards"))
+                 && notice.contains(QStringLiteral("SimulatorJournal.txt.imported")),
+             qPrintable(notice));
+    QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("SimulatorJournal.txt"))));
+    QCOMPARE(folder.read(QStringLiteral("SimulatorJournal.txt.imported")), text);
+    QCOMPARE(vtl::test::modeOf(folder.filePath(QStringLiteral("SimulatorJournal.txt.imported"))), 0600u);
+    QCOMPARE(vtl::test::modeOf(folder.filePath(QStringLiteral("SimulatorJournal.db"))), 0600u);
+    QCOMPARE(sim.journalEntries(), read->data.entries);
+    QCOMPARE(sim.giftBalance(kGiftNumber), std::optional<double>(25.0));
+
+    // The carried-over card and entries go on as any other.
+    sim.LoadSetup(QStringLiteral("Prompt=No;TestCard=") + kGiftNumber);
+    QVERIFY(sim.ErrorDescription().isEmpty()); // said once
+    QVERIFY(giftOperation(sim, Simulator::Operation::GiftRedeem, 10));
+    QCOMPARE(sim.Result().Balance, 15.0);
+    QVERIFY(sim.Result().TransactionId.toLongLong() > 90001);
+    sim.PrepareTransaction();
+    sim.Request().TransactionIdToVoid = QStringLiteral("90001");
+    QVERIFY(sim.RunVoid());
+    QCOMPARE(sim.giftCards().size(), 1);
+
+    // A program stopped between the import and the rename finds the same text again: it
+    // only renames it.
+    folder.write(QStringLiteral("SimulatorJournal.txt"), text);
+    sim.LoadSetup(QStringLiteral("Prompt=No"));
+    QVERIFY2(sim.ErrorDescription().contains(QStringLiteral("SimulatorJournal.txt.imported-2")),
+             qPrintable(sim.ErrorDescription()));
+    QCOMPARE(sim.journalEntries().size(), 4);
+    QCOMPARE(sim.giftBalance(kGiftNumber), std::optional<double>(15.0));
+}
+
+// Two programs (processes) redeem from one card at once, more often than its balance
+// allows: together they spend exactly the balance, and every redeem is journaled once.
+void TestSimulatorJournal::twoProgramsNeverSpendACardTwice()
 {
     vtl::test::WorkingFolder folder;
-    const QString journal = folder.filePath(QStringLiteral("SimulatorJournal.txt"));
-    const QString kept = folder.filePath(QStringLiteral("SimulatorJournal-format1.txt"));
-    folder.write(QStringLiteral("SimulatorJournal-format1.txt"), "an older one\n"); // the name is taken
-    folder.write(QStringLiteral("SimulatorJournal.txt"), kFormat1);
-    QFile::setPermissions(journal, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    std::unique_ptr<Simulator> holder;
+    Simulator &sim = *newSimulator(holder, QStringLiteral("Prompt=No;TestCard=") + kGiftNumber);
+    QVERIFY(giftOperation(sim, Simulator::Operation::GiftAddValue, 30));
 
-    Simulator sim(nullptr, [] { return kNow; });
-    QCOMPARE(sim.LoadSetup(QStringLiteral("Prompt=No")), 0);
-    const QString notice = sim.ErrorDescription();
-    QVERIFY2(notice.contains(QStringLiteral("earlier format")), qPrintable(notice));
-    QVERIFY2(notice.contains(QStringLiteral("SimulatorJournal-format1-2.txt")), qPrintable(notice));
-    QCOMPARE(folder.read(QStringLiteral("SimulatorJournal-format1.txt")), QByteArray("an older one\n"));
-    QCOMPARE(folder.read(QStringLiteral("SimulatorJournal-format1-2.txt")), kFormat1);
-    QCOMPARE(vtl::test::modeOf(folder.filePath(QStringLiteral("SimulatorJournal-format1-2.txt"))), 0600u);
-    QCOMPARE(vtl::test::modeOf(journal), 0600u);
-    QVERIFY(QFileInfo::exists(kept));
+    constexpr int kEach = 25;
+    QProcess programs[2];
+    for (QProcess &program : programs) {
+        program.setWorkingDirectory(folder.path());
+        program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--redeem"), QString::number(kEach)});
+    }
+    QStringList approved;
+    int refused = 0;
+    for (QProcess &program : programs) {
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), 0);
+        for (const QByteArray &line : program.readAllStandardOutput().split('\n')) {
+            QVERIFY2(!line.startsWith("fault"), line.constData());
+            if (line == "-")
+                ++refused;
+            else if (!line.isEmpty())
+                approved.append(QString::fromLatin1(line));
+        }
+    }
+    QCOMPARE(approved.size(), 30);
+    QCOMPARE(refused, 2 * kEach - 30);
+    QCOMPARE(sim.giftBalance(kGiftNumber), std::optional<double>(0.0));
+    const QList<JournalEntry> entries = sim.journalEntries();
+    QCOMPARE(entries.size(), 1 + 2 * kEach);
+    qint64 spent = 0;
+    for (const JournalEntry &e : entries)
+        if (e.type == u"GiftRedeem" && e.state == kOpenState) {
+            spent += e.cents;
+            QVERIFY(approved.removeOne(QString::number(e.id)));
+        }
+    QCOMPARE(spent, qint64(3000));
+    QVERIFY(approved.isEmpty());
+}
 
-    // The new journal goes on from the old one's ids; the notice is given once.
-    sim.PrepareTransaction();
+// Two programs loading one card on a new journal at once: the first to hold the journal
+// makes the key, the other finds it, so the card stays one card with both loads on it.
+void TestSimulatorJournal::twoProgramsMakeOneKey()
+{
+    for (int round = 0; round < 5; ++round) {
+        vtl::test::WorkingFolder folder;
+        QProcess programs[2];
+        for (QProcess &program : programs) {
+            program.setWorkingDirectory(folder.path());
+            program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--add"), QStringLiteral("3")});
+        }
+        for (QProcess &program : programs) {
+            QVERIFY(program.waitForFinished(60000));
+            const QByteArray out = program.readAllStandardOutput();
+            QVERIFY2(!out.contains("fault") && !out.contains('-'), out.constData());
+        }
+        std::unique_ptr<Simulator> holder;
+        Simulator &sim = *newSimulator(holder);
+        QCOMPARE(sim.giftCards().size(), 1);
+        QCOMPARE(sim.giftBalance(kGiftNumber), std::optional<double>(6.0));
+    }
+}
+
+// Another program holding the journal past the wait: a clear message, nothing charged,
+// nothing journaled; once it lets go, the next sale goes through.
+void TestSimulatorJournal::journalInUseChargesNothing()
+{
+    vtl::test::WorkingFolder folder;
+    std::unique_ptr<Simulator> holder;
+    Simulator &sim = *newSimulator(holder);
+    sim.setJournalBusyTimeout(100);
     sim.Request().Amount = 5;
     QVERIFY(sim.RunCreditSale());
-    QVERIFY(sim.Result().TransactionId.toLongLong() > 90000);
-    QCOMPARE(sim.LoadSetup(QStringLiteral("Prompt=No")), 0);
-    QVERIFY(sim.ErrorDescription().isEmpty());
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(folder.filePath(QStringLiteral("SimulatorJournal.db")));
+        QVERIFY(other.open());
+        QSqlQuery lock(other);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        for (const bool redeem : {false, true}) {
+            sim.PrepareTransaction();
+            sim.Request().Amount = 6;
+            const bool approved = redeem ? giftOperation(sim, Simulator::Operation::GiftAddValue, 6) : sim.RunCreditSale();
+            QVERIFY(!approved);
+            QVERIFY(sim.Result().TransactionId.isEmpty() && sim.Result().ApprovalNumber.isEmpty());
+            QVERIFY2(sim.ErrorDescription().contains(QStringLiteral("is in use"))
+                         && sim.ErrorDescription().contains(QStringLiteral("Nothing was charged")),
+                     qPrintable(sim.ErrorDescription()));
+        }
+        QVERIFY(sim.RunCloseBatch().contains(QStringLiteral("is in use")));
+        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
     QCOMPARE(sim.journalEntries().size(), 1);
-    QCOMPARE(sim.giftBalance(QStringLiteral("6006491234567890")), std::nullopt);
-}
-
-void TestSimulatorJournal::journalOfTheFirstFormatMetByAnOperation()
-{
-    vtl::test::WorkingFolder folder;
-    Simulator sim(nullptr, [] { return kNow; });
-    QCOMPARE(sim.LoadSetup(QStringLiteral("Prompt=No")), 0);
-    folder.write(QStringLiteral("SimulatorJournal.txt"), kFormat1);
+    QCOMPARE(sim.journalEntries().first().state, kOpenState);
     sim.PrepareTransaction();
-    sim.Request().Amount = 5;
-    QVERIFY(sim.RunCreditSale()); // goes on with a new journal
-    QVERIFY(sim.ErrorDescription().isEmpty());
-    QCOMPARE(folder.read(QStringLiteral("SimulatorJournal-format1.txt")), kFormat1);
-    QCOMPARE(sim.LoadSetup(QStringLiteral("Prompt=No")), 0); // and says so here
-    QVERIFY2(sim.ErrorDescription().contains(QStringLiteral("earlier format")), qPrintable(sim.ErrorDescription()));
+    sim.Request().Amount = 7;
+    QVERIFY(sim.RunCreditSale());
 }
 
-QTEST_GUILESS_MAIN(TestSimulatorJournal)
+void TestSimulatorJournal::unusableDatabaseIsLeftAlone_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("damaged") << QByteArray(8192, 'x') << QStringLiteral("file is not a database");
+    QTest::newRow("cut short") << QByteArray("SQLite format 3") << QStringLiteral("could not be read");
+    QTest::newRow("another program's database") << QByteArray("foreign") << QStringLiteral("not a simulator journal");
+    QTest::newRow("a later version") << QByteArray("later") << QStringLiteral("another version");
+}
+
+// A database the simulator cannot use is never written: the clerk is told, and nothing
+// is charged.
+void TestSimulatorJournal::unusableDatabaseIsLeftAlone()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    vtl::test::WorkingFolder folder;
+    const QString path = folder.filePath(QStringLiteral("SimulatorJournal.db"));
+    if (content == "foreign" || content == "later") {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("make"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(content == "foreign" ? QStringLiteral("CREATE TABLE notes (text TEXT)")
+                                                : QStringLiteral("PRAGMA application_id = 1448365130")));
+            QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 7")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("make"));
+        content = folder.read(QStringLiteral("SimulatorJournal.db"));
+    } else {
+        folder.write(QStringLiteral("SimulatorJournal.db"), content);
+    }
+    std::unique_ptr<Simulator> holder;
+    Simulator &sim = *newSimulator(holder);
+    sim.Request().Amount = 5;
+    QVERIFY(!sim.RunCreditSale());
+    QVERIFY(sim.Result().ApprovalNumber.isEmpty());
+    QVERIFY2(sim.ErrorDescription().contains(path) && sim.ErrorDescription().contains(reason),
+             qPrintable(sim.ErrorDescription()));
+    QVERIFY(!giftOperation(sim, Simulator::Operation::GiftAddValue, 5));
+    QVERIFY(sim.RunCloseBatch().contains(reason));
+    QCOMPARE(folder.read(QStringLiteral("SimulatorJournal.db")), content);
+}
+
+void TestSimulatorJournal::readOnlyJournalChargesNothing_data()
+{
+    QTest::addColumn<bool>("journalThere");
+    QTest::newRow("a read-only folder without a journal") << false;
+    QTest::newRow("a read-only journal") << true;
+}
+
+// A folder or journal the program may not write: every operation is refused with a
+// message naming the journal, and the journal keeps what it held.
+void TestSimulatorJournal::readOnlyJournalChargesNothing()
+{
+    QFETCH(bool, journalThere);
+    vtl::test::WorkingFolder folder;
+    const QString path = folder.filePath(QStringLiteral("SimulatorJournal.db"));
+    if (journalThere) {
+        std::unique_ptr<Simulator> holder;
+        Simulator &sim = *newSimulator(holder);
+        sim.Request().Amount = 5;
+        QVERIFY(sim.RunCreditSale());
+    }
+    const QByteArray before = journalThere ? folder.read(QStringLiteral("SimulatorJournal.db")) : QByteArray();
+    vtl::test::handToUnprivileged(folder.path());
+    for (const QString &name : QDir(folder.path()).entryList(QDir::Files))
+        QCOMPARE(::chmod(QFile::encodeName(folder.filePath(name)).constData(), 0400), 0);
+    QCOMPARE(::chmod(QFile::encodeName(folder.path()).constData(), 0500), 0);
+    const QString findings = vtl::test::runUnprivileged([&] {
+        vtl::test::Findings f;
+        std::unique_ptr<Simulator> holder;
+        Simulator &sim = *newSimulator(holder, QStringLiteral("Prompt=No;TestCard=") + kGiftNumber);
+        sim.Request().Amount = 6;
+        f.expect(!sim.RunCreditSale() && sim.Result().ApprovalNumber.isEmpty(), QStringLiteral("a sale was approved"));
+        f.expect(sim.ErrorDescription().contains(path), QStringLiteral("the sale's message: ") + sim.ErrorDescription());
+        f.expect(!giftOperation(sim, Simulator::Operation::GiftAddValue, 6), QStringLiteral("a gift card was loaded"));
+        f.expect(sim.RunCloseBatch().contains(path), QStringLiteral("the batch close's message"));
+        return f.text();
+    });
+    ::chmod(QFile::encodeName(folder.path()).constData(), 0700);
+    QVERIFY2(findings.isEmpty(), qPrintable(findings));
+    if (journalThere)
+        QCOMPARE(folder.read(QStringLiteral("SimulatorJournal.db")), before);
+    else
+        QVERIFY(!QFileInfo::exists(path));
+}
+
+void TestSimulatorJournal::exportIsCsvOfTheWholeJournal()
+{
+    JournalEntry sale{7, QDateTime(QDate(2025, 6, 15), QTime(12, 0), QTimeZone::utc()), QStringLiteral("CreditSale"),
+                      1205, QStringLiteral("XXXXXXXXXXXX4242"), QStringLiteral("A1B2C3"), kVoidedState,
+                      QStringLiteral("VISA"), 0, QString(64, u'a'), {}};
+    JournalEntry declined{8, {}, QStringLiteral("Void"), 5, {}, {}, kDeclinedState, {}, 7, {},
+                          QStringLiteral("Said \"no\", twice\r\nreally")};
+    QCOMPARE(journalCsv({sale, declined}),
+             QByteArray("id,time,type,amount,account,approval,state,card type,void of,reason\r\n"
+                        "7,2025-06-15T12:00:00+00:00,CreditSale,12.05,XXXXXXXXXXXX4242,A1B2C3,voided,VISA,,\r\n"
+                        "8,,Void,0.05,,,declined,,7,\"Said \"\"no\"\", twice\r\nreally\"\r\n"));
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--redeem") == 0)
+        return giftInChild(Simulator::Operation::GiftRedeem, QByteArray(argv[2]).toInt());
+    if (argc == 3 && qstrcmp(argv[1], "--add") == 0)
+        return giftInChild(Simulator::Operation::GiftAddValue, QByteArray(argv[2]).toInt());
+    TestSimulatorJournal test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_simulatorjournal.moc"

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -105,6 +106,7 @@ private slots:
     void setupWindowOk();
     void setupWindowCancelKeepsText();
     void setupWindowRefusesBadExpiry();
+    void setupWindowExportsTheJournal();
 
     void cardFieldsGiveNothingToAnyClipboard_data();
     void cardFieldsGiveNothingToAnyClipboard();
@@ -224,6 +226,47 @@ void TestSimulatorWindows::setupWindowOk()
     QVERIFY(script.finished());
     QCOMPARE(text, QStringLiteral("Gateway=Test;Prompt=No;TestCard=4242424242424242;TestExpiry=12/34;"
                                   "TestName=TRAINEE;Journal=SimulatorJournal.txt"));
+}
+
+// The journal named in the window goes out as CSV to the file chosen in the dialog;
+// the window says how many transactions, and its text is left as it was.
+void TestSimulatorWindows::setupWindowExportsTheJournal()
+{
+    vtl::test::WorkingFolder folder;
+    auto sim = makeSimulator(QStringLiteral("Prompt=No;Journal=Till.txt"));
+    for (const double amount : {12.5, 3.0}) {
+        sim->PrepareTransaction();
+        sim->Request().Amount = amount;
+        QVERIFY(sim->RunCreditSale());
+    }
+    const QString target = folder.filePath(QStringLiteral("reconcile.csv"));
+    QString said;
+    ModalScript script;
+    script.then<SetupDialog>([](SetupDialog *window) {
+        auto *button = window->findChild<QPushButton *>(QStringLiteral("Command_ExportJournal"));
+        QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+    });
+    script.then<QFileDialog>([&target](QFileDialog *dialog) {
+        QCOMPARE(dialog->objectName(), QStringLiteral("Dialog_ExportJournal"));
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")); // Qt's own dialog
+        QVERIFY(name);
+        name->setText(target);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    script.then<SetupDialog>([&said](SetupDialog *window) {
+        said = window->findChild<QLabel *>(QStringLiteral("Label_Export"))->text();
+        QTest::keyClick(window, Qt::Key_Escape);
+    });
+    QCOMPARE(sim->ShowSetup(QStringLiteral("Prompt=No;Journal=Till.txt"), nullptr),
+             QStringLiteral("Prompt=No;Journal=Till.txt"));
+    QVERIFY(script.finished());
+    QVERIFY2(script.unexpected.isEmpty(), qPrintable(script.unexpected.join(u' ')));
+    QCOMPARE(said, QStringLiteral("Transactions exported: 2, to %1.").arg(target));
+    const QList<QByteArray> rows = folder.read(QStringLiteral("reconcile.csv")).split('\n');
+    QCOMPARE(rows.size(), 4); // the header, two rows and the end of the last line
+    QVERIFY(rows.at(1).contains(",CreditSale,12.50,XXXXXXXXXXXX4242,"));
+    QVERIFY(rows.at(2).contains(",CreditSale,3.00,XXXXXXXXXXXX4242,"));
+    QCOMPARE(vtl::test::modeOf(target), 0600u);
 }
 
 void TestSimulatorWindows::setupWindowCancelKeepsText()

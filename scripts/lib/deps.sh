@@ -1,7 +1,7 @@
 # Installs the Debian packages the build needs, and those of the groups named
 # ("test", "package", "fuzz"), skipping those already present. Sourced by the scripts.
 
-vtl_build_packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libcups2-dev libxcb1-dev lld)
+vtl_build_packages=(g++ cmake ninja-build qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libgl-dev libcups2-dev libxcb1-dev lld)
 vtl_test_packages=(cups cups-daemon cups-client xvfb xauth desktop-file-utils appstream xdotool python3-aiosmtpd msmtp man-db)
 vtl_package_packages=(dpkg-dev file lintian man-db)
 vtl_fuzz_packages=(clang libclang-rt-dev)

@@ -57,8 +57,9 @@ inline QList<simulator::JournalEntry> journalEntries(qint64 g)
     return entries;
 }
 
-// Writes generation g into all five files with the program's writers, Setup1.txt first;
-// an empty text when all were written, else the first error.
+// Writes generation g into all five files with the program's writers, Setup1.txt first,
+// the journal as one database transaction that adds the generation's entries (unless
+// they are there already); an empty text when all were written, else the first error.
 inline QString writeGeneration(const QDir &folder, qint64 g)
 {
     SettingsFiles files(folder);
@@ -69,12 +70,21 @@ inline QString writeGeneration(const QDir &folder, qint64 g)
             return result.error();
     }
     simulator::Journal journal;
-    if (const Status loaded = journal.load(folder.filePath(kJournalFile)); !loaded)
-        return loaded.error();
-    journal.entries() = journalEntries(g);
-    journal.takeId(journal.entries().last().id);
-    const Status saved = journal.save();
-    return saved ? QString() : saved.error();
+    const QList<simulator::JournalEntry> entries = journalEntries(g);
+    if (const Status opened = journal.open(folder.filePath(kJournalFile)); !opened)
+        return opened.error();
+    if (const Status begun = journal.begin(); !begun)
+        return begun.error();
+    const Result<std::optional<simulator::JournalEntry>> there = journal.find(entries.first().id);
+    if (!there)
+        return there.error();
+    if (there->has_value())
+        return {};
+    for (const simulator::JournalEntry &e : entries)
+        if (const Result<qint64> id = journal.append(e, e.id); !id || *id != e.id)
+            return id ? QStringLiteral("entry %1 got id %2").arg(e.id).arg(*id) : id.error();
+    const Status committed = journal.commit();
+    return committed ? QString() : committed.error();
 }
 
 // The generation a settings-format file's bytes hold, when they are exactly that
@@ -96,18 +106,6 @@ inline std::optional<qint64> setupGeneration(const QByteArray &bytes)
     bool ok = false;
     const qint64 g = line.section(u'=', 1).toLongLong(&ok);
     if (!ok || settingsfile::encode(setupText(g) + QStringLiteral("\r\n")) != bytes)
-        return std::nullopt;
-    return g;
-}
-
-inline std::optional<qint64> journalGeneration(const QByteArray &bytes)
-{
-    // The reader takes only what the writer writes, whole.
-    const Result<simulator::JournalData> data = simulator::readJournal(bytes);
-    if (!data || data->entries.isEmpty())
-        return std::nullopt;
-    const qint64 g = data->entries.first().id / 1000;
-    if (data->entries != journalEntries(g))
         return std::nullopt;
     return g;
 }
