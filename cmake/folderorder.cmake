@@ -15,7 +15,7 @@ set(VTL_FOLDER_ORDER
   "manual    vtl_manual          core settings app"
   "fuzz      vtl_fuzzchecks      core settings simulator"
   "tests     vtl_testsupport     core settings platform widgets receipt payment dialogs app simulator manual fuzz"
-  "bench     -                   core settings platform widgets receipt payment dialogs app tests")
+  "bench     -                   core settings platform widgets receipt payment dialogs app simulator tests")
 
 # Splits one entry of the list above into the folder, its libraries (a list, empty for
 # "-") and the folders it uses.
