@@ -1,15 +1,13 @@
 // The journal work of one credit sale with 0, 100,000 and 1,000,000 earlier entries,
 // as ratios to the empty journal measured in the same run, and the peak memory of each
 // phase. Run: build/bin/vtl-journalbench [sales per phase]
-#include "simulator/journal.h"
+#include "bench/journalfill.h"
 #include "simulator/simulator.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -39,35 +37,6 @@ void resetPeak()
         clear.write("5");
 }
 
-// Fills the journal of `folder` with `count` settled sales in one transaction, straight
-// through SQL: far faster than a million sales through the simulator.
-bool fill(const QDir &folder, qint64 count)
-{
-    {
-        Journal journal;
-        if (!journal.open(folder.filePath(QStringLiteral("SimulatorJournal.txt"))))
-            return false;
-    }
-    bool ok = true;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
-        db.setDatabaseName(folder.filePath(QStringLiteral("SimulatorJournal.db")));
-        ok = db.open();
-        QSqlQuery q(db);
-        ok = ok && q.exec(QStringLiteral("BEGIN IMMEDIATE"))
-             && q.exec(QStringLiteral(
-                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                           "INSERT INTO entries SELECT i, '2025-06-15T12:00:00+02:00', 'CreditSale', 100 + i % 9000, "
-                           "'XXXXXXXXXXXX4242', 'A1B2C3', 'settled', 'VISA', 0, '', '' FROM n")
-                           .arg(count))
-             && q.exec(QStringLiteral("UPDATE meta SET value = '%1' WHERE name = 'lastId'").arg(count))
-             && q.exec(QStringLiteral("COMMIT"));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("fill"));
-    return ok;
-}
-
 struct Phase
 {
     qint64 earlier;
@@ -85,7 +54,7 @@ int main(int argc, char **argv)
     for (const qint64 earlier : {qint64(0), qint64(100'000), qint64(1'000'000)}) {
         QTemporaryDir dir;
         const QDir folder(dir.path());
-        if (earlier > 0 && !fill(folder, earlier)) {
+        if (earlier > 0 && !fillJournal(folder, earlier)) {
             std::fprintf(stderr, "the journal of %lld entries could not be made\n", static_cast<long long>(earlier));
             return 1;
         }
