@@ -439,6 +439,7 @@ void TestAccessibility::alertsAreNamedByTheirText()
         if (QTest::currentTestFailed())
             return;
         look(o.window);
+        QCOMPARE(seen.role, QAccessible::AlertMessage);
         QCOMPARE(QAccessible::queryAccessibleInterface(o.window)->text(QAccessible::Description),
                  o.window->findChild<QLabel *>(u"Label_Operation"_qs)->text());
     }
@@ -506,7 +507,8 @@ void TestAccessibility::secretFieldsReadBackTheLastFourDigits()
         QVERIFY(!edit->hasFocus());
     }
     QCOMPARE(edit->text(), typed);
-    QCOMPARE(face->text(QAccessible::Name), accessibleName(edit)); // still named after its label
+    QVERIFY(labelOf(edit));
+    QCOMPARE(face->text(QAccessible::Name), spoken(labelOf(edit)->text())); // still named after its label
 }
 
 void TestAccessibility::voidPrefixSaysWhatItIsFor_data()
