@@ -133,6 +133,7 @@ void Form_Main::buildMenu()
 void Form_Main::connectKeyboardFlow()
 {
     connect(Text_Amount, &QLineEdit::returnPressed, this, [this] { focusForward(Text_Cashier); });
+    connect(Text_Amount, &QLineEdit::textEdited, this, [this] { Text_Amount->setAccessibleDescription(QString()); });
     connect(Text_Cashier, &QLineEdit::returnPressed, this, [this] { focusForward(Text_ReceiptNo); });
     connect(Text_ReceiptNo, &QLineEdit::returnPressed, this, [this] {
         const bool customer = m_startupError.isEmpty()
@@ -246,7 +247,12 @@ void Form_Main::runCommand(TransactionCommand command)
     if (refuseAfterFailedStart())
         return;
     syncFields();
-    runTransactionCommand(command, Text_Amount->text(), m_session);
+    const QString amount = Text_Amount->text();
+    Text_Amount->setAccessibleDescription(QString());
+    // A screen reader speaks a change of the focused field's description, and the focus
+    // goes back to the amount: the approval is told there, before Cleanup moves it.
+    if (runTransactionCommand(command, amount, m_session))
+        Text_Amount->setAccessibleDescription(QStringLiteral("Approved: %1").arg(amount.trimmed()));
     Cleanup();
 }
 

@@ -153,6 +153,7 @@ void Form_Setup::nameFields()
     for (qsizetype i = 0; i < footers.size(); ++i)
         footers.at(i)->setAccessibleName(QStringLiteral("Footer line %1").arg(i + 1));
     Combo_Printers->setAccessibleName(QStringLiteral("Receipt printer"));
+    Combo_Printers->lineEdit()->setAccessibleName(Combo_Printers->accessibleName()); // where the name is typed
 }
 
 void Form_Setup::Form_Load()

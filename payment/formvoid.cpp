@@ -23,8 +23,16 @@ Form_Void::Form_Void(TransactionHost &host, QWidget *parent)
     Text_UniqueTransRef = addField("Text_UniqueTransRef", {240, 600, 3855, 495});
     Text_UniqueTransRef->setFont(sansFont(13.5));
     labelField(Label_UniqueTransID, Text_UniqueTransRef);
-    Label_VoidPrefix = addLabel("Label_VoidPrefix", host.receiptSettings().text(ReceiptKey::VoidPrefix),
-                                {360, 1200, 1815, 255});
+    const QString prefix = host.receiptSettings().text(ReceiptKey::VoidPrefix);
+    Label_VoidPrefix = addLabel("Label_VoidPrefix", prefix, {360, 1200, 1815, 255});
+    // The prefix stands bare on the screen; a screen reader says what it is for. The
+    // focus never rests on the label, so the field tells it too.
+    Label_VoidPrefix->setAccessibleName(prefix.isEmpty() ? QStringLiteral("No Transaction ID prefix")
+                                                         : QStringLiteral("Transaction ID prefix %1").arg(prefix));
+    Label_VoidPrefix->setAccessibleDescription(QStringLiteral("The prefix goes in front of the Transaction ID."));
+    if (!prefix.isEmpty())
+        Text_UniqueTransRef->setAccessibleDescription(
+            QStringLiteral("The prefix %1 goes in front of this Transaction ID.").arg(prefix));
     Command_Void = addButton("Command_Void", QStringLiteral("Void"), {2400, 1440, 1695, 735});
 
     // The caption may be wider than its design width; it grows into the free room.

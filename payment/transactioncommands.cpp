@@ -80,13 +80,14 @@ void voidAuthorisation(TransactionHost &host)
 
 } // namespace
 
-void runTransactionCommand(TransactionCommand command, const QString &amountText, TransactionHost &host)
+bool runTransactionCommand(TransactionCommand command, const QString &amountText, TransactionHost &host)
 {
     const CommandRow row = rowOf(command);
     host.SetTransFields();
     if (reportedError(host))
-        return;
+        return false;
 
+    bool succeeded = false;
     const Result<double> amount = checkAmount(amountText, row.requirePositive);
     if (!amount) {
         host.message(amount.error());
@@ -95,8 +96,8 @@ void runTransactionCommand(TransactionCommand command, const QString &amountText
         c.Request().Amount = *amount;
         const bool returned = runOperation(command, c, host.receiptSettings().flag(ReceiptKey::AuthOnly));
         if (reportedError(host))
-            return;
-        const bool succeeded = row.success == Success::Returned ? returned : c.Result().Approved;
+            return false;
+        succeeded = row.success == Success::Returned ? returned : c.Result().Approved;
         if (succeeded) {
             host.SaveData();
             host.PrintReceipt();
@@ -104,6 +105,7 @@ void runTransactionCommand(TransactionCommand command, const QString &amountText
     }
     if (command == TransactionCommand::CreditSale)
         voidAuthorisation(host);
+    return succeeded;
 }
 
 void runVoid(const QString &transactionId, TransactionHost &host)

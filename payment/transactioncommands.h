@@ -22,7 +22,8 @@ enum class TransactionCommand {
 // fields: prime the component, check the amount, run the operation, and on approval
 // record and print. The credit sale also voids an approved authorisation when the
 // settings ask for it, and shows the component's message when that void fails.
-void runTransactionCommand(TransactionCommand command, const QString &amountText, TransactionHost &host);
+// Returns whether the transaction was approved and so recorded.
+bool runTransactionCommand(TransactionCommand command, const QString &amountText, TransactionHost &host);
 
 // The void window's "Void": voids `transactionId` (prefix included), records and
 // prints on success, and always shows the component's message.

@@ -85,6 +85,17 @@ QString maskAccount(const QString &number)
     return QString(number.size() - 4, QLatin1Char('X')) + number.right(4);
 }
 
+QString maskTypedDigits(const QString &text)
+{
+    QString masked = text;
+    int kept = 0;
+    for (qsizetype i = masked.size() - 1; i >= 0; --i) {
+        if (masked.at(i).isDigit() && ++kept > 4)
+            masked[i] = QLatin1Char('X');
+    }
+    return masked;
+}
+
 std::optional<Expiry> parseExpiry(const QString &text)
 {
     static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{2})\\s*[/-]?\\s*(\\d{2}|\\d{4})\\s*$"));

@@ -20,6 +20,9 @@ QString cardTypeFor(const QString &digits);
 
 // Every character but the last four replaced by "X".
 QString maskAccount(const QString &number);
+// Every digit but the last four replaced by "X", the other characters kept: typed text
+// as a screen reader may read it back.
+QString maskTypedDigits(const QString &text);
 
 struct Expiry
 {

@@ -3,6 +3,7 @@
 #include "settings/numberformat.h"
 #include "simulator/cardrules.h"
 #include "simulator/journal.h"
+#include "widgets/accessiblenames.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -87,10 +89,12 @@ CardEntryDialog::CardEntryDialog(const CardEntryRequest &request, QWidget *paren
     layout->addLayout(m_form);
 
     // Qt's line edit copies to the clipboard and to the selection only in its Normal echo
-    // mode: these fields show their text while edited and mask it afterwards.
+    // mode: these fields show their text while edited and mask it afterwards. A screen
+    // reader, which the toolkit gives only stars, reads back the last four digits.
     const auto secret = [this](QLineEdit *edit) {
         edit->setEchoMode(QLineEdit::PasswordEchoOnEdit);
         edit->installEventFilter(this);
+        readFieldAs(edit, maskTypedDigits);
         return edit;
     };
     switch (m_kind) {
@@ -215,6 +219,8 @@ DeclineDialog::DeclineDialog(const CardEntryRequest &request, const QString &mes
     layout->addWidget(operation);
     layout->addWidget(text);
     layout->addWidget(buttonRow(false));
+    makeAlert(this, [text = QPointer<QLabel>(text)] { return text ? text->text() : QString(); });
+    setAccessibleDescription(operation->text());
     findChild<QPushButton *>(QStringLiteral("Command_OK"))->setFocus(Qt::OtherFocusReason);
 }
 

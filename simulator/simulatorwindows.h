@@ -40,8 +40,9 @@ private:
 // Fields: Text_CardNumber, Text_Expiry, Text_Name (credit); the same plus Text_Pin
 // (debit); Text_Routing, Text_Account, Text_Name (ACH); Text_GiftCard (gift).
 // The number, expiry and account fields show their text only while they are edited and
-// never hand it to the clipboard or the selection; every field's text is overwritten
-// where it is stored when the window closes.
+// never hand it to the clipboard or the selection; a screen reader reads them back
+// masked to their last four digits; every field's text is overwritten where it is
+// stored when the window closes.
 class CardEntryDialog final : public SimulatorWindow
 {
     Q_OBJECT
@@ -74,7 +75,8 @@ private:
 };
 
 // The simulator's word on a declined operation: Label_Operation, Label_Message and
-// Command_OK, in a window titled "Payment Simulator".
+// Command_OK, in a window titled "Payment Simulator". A screen reader meets it as an
+// alert named by the message.
 class DeclineDialog final : public SimulatorWindow
 {
     Q_OBJECT

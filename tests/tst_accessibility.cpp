@@ -1,9 +1,12 @@
 // Every window as assistive technology and a keyboard-only clerk meet it: each control
 // the focus can reach is named, fields after their labels, and Tab reaches every
 // visible control with its focus drawn; every caption shows whole.
+#include "payment/formvoid.h"
+#include "simulator/simulatorwindows.h"
 #include "tests/support/windowcatalog.h"
 #include "tests/support/windowfixture.h"
 #include "widgets/accessiblenames.h"
+#include "widgets/messagebox.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -118,6 +121,15 @@ private slots:
     void captionsReadAsNames();
     void everyCaptionIsWhole_data() { everyControlIsNamed_data(); }
     void everyCaptionIsWhole();
+    void alertsAreNamedByTheirText_data();
+    void alertsAreNamedByTheirText();
+    void secretFieldsReadBackTheLastFourDigits_data();
+    void secretFieldsReadBackTheLastFourDigits();
+    void voidPrefixSaysWhatItIsFor_data();
+    void voidPrefixSaysWhatItIsFor();
+    void printerListTextIsNamed();
+    void approvalIsToldOnTheAmountField_data();
+    void approvalIsToldOnTheAmountField();
 };
 
 void TestAccessibility::everyControlIsNamed_data()
@@ -383,6 +395,220 @@ void TestAccessibility::captionsReadAsNames()
     QFETCH(QString, caption);
     QFETCH(QString, name);
     QCOMPARE(accessibleCaption(caption), name);
+}
+
+void TestAccessibility::alertsAreNamedByTheirText_data()
+{
+    QTest::addColumn<QString>("window"); // "message" for a message box
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title"); // stays on the screen
+    QTest::newRow("message") << u"message"_qs << u"Only numbers are allowed."_qs << u"VantrelClient2"_qs;
+    QTest::newRow("message with markup and lines")
+        << u"message"_qs << u"Printer <Front>\nis offline"_qs << u"VantrelClient2"_qs;
+    QTest::newRow("simulator decline")
+        << u"simulator decline"_qs << u"Declined by the issuer"_qs << u"Payment Simulator"_qs;
+}
+
+void TestAccessibility::alertsAreNamedByTheirText()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+
+    struct Seen
+    {
+        QAccessible::Role role = QAccessible::NoRole;
+        QString name;
+        QString title;
+    } seen;
+    const auto look = [&seen](QWidget *alert) {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(alert);
+        seen = {face->role(), face->text(QAccessible::Name), alert->windowTitle()};
+    };
+    if (window == u"message") {
+        QTimer::singleShot(0, qApp, [&look] {
+            QWidget *box = QApplication::activeModalWidget();
+            QVERIFY(box);
+            look(box);
+            box->close();
+        });
+        showMessage(nullptr, text);
+    } else {
+        test::OpenedWindow o;
+        test::openWindow(o, window);
+        if (QTest::currentTestFailed())
+            return;
+        look(o.window);
+        QCOMPARE(seen.role, QAccessible::AlertMessage);
+        QCOMPARE(QAccessible::queryAccessibleInterface(o.window)->text(QAccessible::Description),
+                 o.window->findChild<QLabel *>(u"Label_Operation"_qs)->text());
+    }
+    QCOMPARE(seen.role, QAccessible::AlertMessage);
+    QCOMPARE(seen.name, text);
+    QCOMPARE(seen.title, title);
+}
+
+void TestAccessibility::secretFieldsReadBackTheLastFourDigits_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("readBack");
+    QTest::newRow("card number") << u"credit entry"_qs << u"Text_CardNumber"_qs << u"4111111111111111"_qs
+                                 << u"XXXXXXXXXXXX1111"_qs;
+    QTest::newRow("card number in groups") << u"credit entry"_qs << u"Text_CardNumber"_qs
+                                           << u"4111 1111 1111 1234"_qs << u"XXXX XXXX XXXX 1234"_qs;
+    QTest::newRow("card number, first digits") << u"credit entry"_qs << u"Text_CardNumber"_qs << u"411"_qs
+                                               << u"411"_qs;
+    QTest::newRow("expiry") << u"credit entry"_qs << u"Text_Expiry"_qs << u"12/28"_qs << u"12/28"_qs;
+    QTest::newRow("expiry, long year") << u"credit entry"_qs << u"Text_Expiry"_qs << u"12/2028"_qs
+                                       << u"XX/2028"_qs;
+    QTest::newRow("debit card number") << u"debit entry"_qs << u"Text_CardNumber"_qs << u"5555555555554444"_qs
+                                       << u"XXXXXXXXXXXX4444"_qs;
+    QTest::newRow("gift card number") << u"gift entry"_qs << u"Text_GiftCard"_qs << u"6035-7199-0000-0001"_qs
+                                      << u"XXXX-XXXX-XXXX-0001"_qs;
+    QTest::newRow("account number") << u"ACH entry"_qs << u"Text_Account"_qs << u"000123456789"_qs
+                                    << u"XXXXXXXX6789"_qs;
+}
+
+// A screen reader hears what was typed into a secret field, masked to its last four
+// digits, while it is edited and after; the program still gets the whole text.
+void TestAccessibility::secretFieldsReadBackTheLastFourDigits()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, readBack);
+
+    test::OpenedWindow o;
+    test::openWindow(o, window);
+    if (QTest::currentTestFailed())
+        return;
+    auto *edit = o.window->findChild<QLineEdit *>(field);
+    QVERIFY(edit);
+    edit->setFocus();
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(edit->text(), typed);
+
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(edit);
+    for (const char *when : {"while edited", "after leaving"}) {
+        QVERIFY2(face->textInterface(), when);
+        QAccessibleTextInterface *text = face->textInterface();
+        QCOMPARE(face->role(), QAccessible::EditableText);
+        QVERIFY2(!face->state().passwordEdit, when);
+        QCOMPARE(face->text(QAccessible::Value), readBack);
+        QCOMPARE(text->characterCount(), int(readBack.size()));
+        QCOMPARE(text->text(0, text->characterCount()), readBack);
+        QCOMPARE(text->cursorPosition(), int(typed.size()));
+        int start = -1;
+        int end = -1;
+        QCOMPARE(text->textAtOffset(0, QAccessible::LineBoundary, &start, &end), readBack);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY(!edit->hasFocus());
+    }
+    QCOMPARE(edit->text(), typed);
+    QVERIFY(labelOf(edit));
+    QCOMPARE(face->text(QAccessible::Name), spoken(labelOf(edit)->text())); // still named after its label
+}
+
+void TestAccessibility::voidPrefixSaysWhatItIsFor_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("labelName");
+    QTest::addColumn<QString>("fieldDescription");
+    QTest::newRow("prefix") << u"S7-"_qs << u"Transaction ID prefix S7-"_qs
+                            << u"The prefix S7- goes in front of this Transaction ID."_qs;
+    QTest::newRow("no prefix") << QString() << u"No Transaction ID prefix"_qs << QString();
+}
+
+void TestAccessibility::voidPrefixSaysWhatItIsFor()
+{
+    QFETCH(QString, prefix);
+    QFETCH(QString, labelName);
+    QFETCH(QString, fieldDescription);
+
+    Window w;
+    w.start(prefix.isEmpty() ? QByteArray() : "VoidPrefix=" + prefix.toUtf8() + "\r\n");
+    Form_Void window(w.form->session(), w.form.get());
+    auto *label = window.findChild<QLabel *>(u"Label_VoidPrefix"_qs);
+    QCOMPARE(label->text(), prefix); // shown as it was
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(label);
+    QCOMPARE(face->text(QAccessible::Name), labelName);
+    QCOMPARE(face->text(QAccessible::Description), u"The prefix goes in front of the Transaction ID."_qs);
+    auto *field = window.findChild<QLineEdit *>(u"Text_UniqueTransRef"_qs);
+    QAccessibleInterface *fieldFace = QAccessible::queryAccessibleInterface(field);
+    QCOMPARE(fieldFace->text(QAccessible::Name), u"Enter Transaction ID to Void"_qs);
+    QCOMPARE(fieldFace->text(QAccessible::Description), fieldDescription);
+}
+
+// The printer list's text part, where a printer's name is typed, is named as the list.
+void TestAccessibility::printerListTextIsNamed()
+{
+    test::OpenedWindow o;
+    test::openWindow(o, u"Form_Setup"_qs);
+    if (QTest::currentTestFailed())
+        return;
+    auto *list = o.window->findChild<QComboBox *>(u"Combo_Printers"_qs);
+    QAccessibleInterface *listFace = QAccessible::queryAccessibleInterface(list);
+    QAccessibleInterface *textFace = QAccessible::queryAccessibleInterface(list->lineEdit());
+    QCOMPARE(listFace->child(listFace->indexOfChild(textFace)), textFace);
+    QCOMPARE(textFace->text(QAccessible::Name), u"Receipt printer"_qs);
+    list->lineEdit()->setText(u"Front desk"_qs);
+    QCOMPARE(textFace->text(QAccessible::Value), u"Front desk"_qs);
+}
+
+void TestAccessibility::approvalIsToldOnTheAmountField_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("returns");
+    QTest::addColumn<bool>("approved");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("approved sale") << u"Command_CreditSale"_qs << u"RunCreditSale"_qs << false << true
+                                   << u"12.50"_qs << u"Approved: 12.50"_qs;
+    QTest::newRow("declined sale") << u"Command_CreditSale"_qs << u"RunCreditSale"_qs << true << false
+                                   << u"12.50"_qs << QString();
+    QTest::newRow("approved debit sale") << u"Command_DebitSale"_qs << u"RunDebitSale"_qs << true << false
+                                         << u" 7.25 "_qs << u"Approved: 7.25"_qs;
+    QTest::newRow("declined debit sale") << u"Command_DebitSale"_qs << u"RunDebitSale"_qs << false << false
+                                         << u"7.25"_qs << QString();
+    QTest::newRow("amount refused") << u"Command_CreditSale"_qs << u"RunCreditSale"_qs << true << true
+                                    << u"abc"_qs << QString();
+}
+
+// After an approval the amount field, where the focus goes back, describes it; a screen
+// reader speaks the new description. A decline tells nothing there, and the clerk's
+// next entry drops the old word.
+void TestAccessibility::approvalIsToldOnTheAmountField()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, operation);
+    QFETCH(bool, returns);
+    QFETCH(bool, approved);
+    QFETCH(QString, amount);
+    QFETCH(QString, told);
+
+    Window w;
+    w.start(test::kEverythingShown);
+    PaymentResult result;
+    result.Approved = approved;
+    w.component->outcomes.insert(operation, {returns, result, std::nullopt, {}});
+    auto *field = w.child<QLineEdit>("Text_Amount");
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(field);
+    const QString labelText = w.child<QLabel>("Label_Amount")->text();
+    for (const char *round : {"first", "second"}) {
+        field->setText(amount);
+        QTest::mouseClick(w.child<QPushButton>(button), Qt::LeftButton);
+        w.messages.take();
+        QCOMPARE(w.focused(), field);
+        QVERIFY2(face->text(QAccessible::Description) == told, round);
+    }
+    QCOMPARE(face->text(QAccessible::Name), u"Amount"_qs);
+    QCOMPARE(w.child<QLabel>("Label_Amount")->text(), labelText); // nothing changes on the screen
+
+    QTest::keyClicks(field, u"3"_qs);
+    QCOMPARE(face->text(QAccessible::Description), QString());
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -1,5 +1,7 @@
 #include "widgets/messagebox.h"
 
+#include "widgets/accessiblenames.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -39,6 +41,8 @@ void showMessage(QWidget *parent, const QString &text)
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("VantrelClient2"), QString(), QMessageBox::Ok, over);
     box.setTextFormat(Qt::PlainText); // a component's message holding "<" is shown as it came
     box.setText(text);
+    // The title is the same on every message: a screen reader names the box by its text.
+    makeAlert(&box, [&box] { return box.text(); });
     box.exec();
 }
 
