@@ -353,7 +353,8 @@ void Form_Main::fitIntoScreen(const QMargins &reported)
     }
     if (place.frame.size() != outer.size())
         resize(place.frame.marginsRemoved(frame).size());
-    if (isVisible() && place.frame.topLeft() != outer.topLeft())
+    // A window the window system places itself is left to it unless it must be cut.
+    if (isVisible() && place.frame.topLeft() != outer.topLeft() && (place.scrolls || testAttribute(Qt::WA_Moved)))
         move(place.frame.topLeft());
 }
 

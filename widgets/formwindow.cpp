@@ -128,8 +128,11 @@ void FormWindow::fitIntoScreen()
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(m_scroll);
     }
-    if (place.frame != outer)
-        setGeometry(place.frame.marginsRemoved(frame));
+    if (place.frame.size() != outer.size())
+        resize(place.frame.marginsRemoved(frame).size());
+    // A window the window system places itself is left to it unless it must be cut.
+    if (place.frame.topLeft() != outer.topLeft() && (place.scrolls || testAttribute(Qt::WA_Moved)))
+        move(place.frame.topLeft());
 }
 
 } // namespace vtl
