@@ -12,11 +12,14 @@
 #include "widgets/labelfit.h"
 #include "widgets/messagebox.h"
 #include "widgets/namedcombobox.h"
+#include "widgets/screenplace.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 
 namespace vtl {
 
@@ -45,6 +48,7 @@ void Form_Main::buildControls()
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
+    m_client = client;
 
     Combo_MerchantAccountDropdown = add(MainControl::Combo_MerchantAccountDropdown, new NamedComboBox(client));
     Combo_MerchantAccountDropdown->setEditable(true);
@@ -294,13 +298,13 @@ void Form_Main::VoidMenu_Click()
 
 void Form_Main::applyLayout()
 {
+    m_layout.setScale(twipsScale(this));
     for (const MainControl id : MainLayout::controls()) {
         QWidget *widget = m_controls[int(id)];
-        const MainLayout::Control &control = m_layout.control(id);
-        placeInTwips(widget, control.rect);
-        widget->setVisible(control.visible);
+        widget->setGeometry(m_layout.pixels(id));
+        widget->setVisible(m_layout.control(id).visible);
     }
-    fitLabelsToCaptions(centralWidget());
+    fitLabelsToCaptions(m_client);
 }
 
 QMargins Form_Main::frameMargins() const
@@ -320,18 +324,44 @@ void Form_Main::applyWindowSize(bool setWidth, bool setHeight)
     // frame the window system reports. The menu bar lies inside the widget. Before the
     // rules ran, the window has its design client area below the menu bar.
     const QMargins frame = frameMargins();
-    const QSize ruled = QSize(twipsToPixels(m_layout.outerWidth().value_or(0), logicalDpiX()),
-                              twipsToPixels(m_layout.outerHeight().value_or(0), logicalDpiY()))
-                            .shrunkBy(frame);
-    const QSize designed(twipsToPixels(MainLayout::kDesignClientWidth, logicalDpiX()),
-                         twipsToPixels(MainLayout::kDesignClientHeight, logicalDpiY()) + menuBar()->sizeHint().height());
+    const TwipsScale &scale = m_layout.scale();
+    const QSize ruled =
+        scale.size(m_layout.outerWidth().value_or(0), m_layout.outerHeight().value_or(0)).shrunkBy(frame);
+    const QSize designed = m_layout.designClientPixels() + QSize(0, menuBar()->sizeHint().height());
     QSize size = this->size();
     if (setWidth)
         size.setWidth(m_layout.outerWidth() ? ruled.width() : designed.width());
     if (setHeight)
         size.setHeight(m_layout.outerHeight() ? ruled.height() : designed.height());
+    if (m_scroll)
+        m_client->resize(size - QSize(0, menuBar()->sizeHint().height()));
     resize(size);
-    m_sized = {frame, size, setWidth, setHeight};
+    fitIntoScreen(frame);
+    m_sized = {frame, this->size(), setWidth, setHeight};
+}
+
+void Form_Main::fitIntoScreen(const QMargins &reported)
+{
+    const QMargins frame = reported.isNull() ? frameAround(this) : reported;
+    const QRect outer = geometry().marginsAdded(frame);
+    const ScreenPlace place = placeOnScreen(outer, frame, screen()->availableGeometry());
+    if (place.scrolls && !m_scroll) {
+        // The controls keep their places in the client area, which scrolls.
+        const QSize client = size() - QSize(0, menuBar()->sizeHint().height());
+        m_scroll = new QScrollArea(this);
+        m_scroll->setObjectName(QStringLiteral("scrolledClient"));
+        m_scroll->setFrameShape(QFrame::NoFrame);
+        m_scroll->setFocusPolicy(Qt::NoFocus); // Tab goes through the controls alone
+        takeCentralWidget();
+        m_scroll->setWidget(m_client);
+        m_client->resize(client);
+        setCentralWidget(m_scroll);
+    }
+    if (place.frame.size() != outer.size())
+        resize(place.frame.marginsRemoved(frame).size());
+    // A window the window system places itself is left to it unless it must be cut.
+    if (isVisible() && place.frame.topLeft() != outer.topLeft() && (place.scrolls || testAttribute(Qt::WA_Moved)))
+        move(place.frame.topLeft());
 }
 
 void Form_Main::followFrame()
@@ -346,6 +376,7 @@ void Form_Main::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     followFrame();
+    fitIntoScreen(frameMargins());
 }
 
 void Form_Main::closeEvent(QCloseEvent *event)

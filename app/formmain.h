@@ -14,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 namespace vtl {
 
@@ -64,6 +65,9 @@ private:
     void applyWindowSize(bool setWidth, bool setHeight);
     QMargins frameMargins() const;
     void followFrame();
+    // A window larger than the screen's free area is cut to it, moved onto it and its
+    // client area scrolls.
+    void fitIntoScreen(const QMargins &reported);
 
     void Setup_Click();
     void Return_Click();
@@ -90,6 +94,9 @@ private:
     QPushButton *Command_GiftBalance = nullptr;
     // The same controls by their id in the layout model.
     std::array<QWidget *, kMainControlCount> m_controls{};
+    // Where the controls stand; inside m_scroll once the window had to scroll.
+    QWidget *m_client = nullptr;
+    QScrollArea *m_scroll = nullptr;
 
     QAction *Setup = nullptr;
     QAction *Return = nullptr;

@@ -92,6 +92,13 @@ const QList<MainControl> &MainLayout::movedSet()
     return moved;
 }
 
+std::optional<QSize> MainLayout::outerPixels() const
+{
+    if (!m_outerWidth || !m_outerHeight)
+        return std::nullopt;
+    return m_scale.size(*m_outerWidth, *m_outerHeight);
+}
+
 void MainLayout::recordDesignPositions()
 {
     defaultCreditSaleButtonPosition = static_cast<qint16>(control(MainControl::Command_CreditSale).rect.left);

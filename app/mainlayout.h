@@ -82,6 +82,15 @@ public:
     qint16 giftColumnAtStart() const { return defaultGiftRedeemButtonPosition; }
     bool returnButtonsHidden() const { return ReturnButtonsHidden; }
 
+    // How twips become pixels on the window's screen with its desktop font.
+    void setScale(const TwipsScale &scale) { m_scale = scale; }
+    const TwipsScale &scale() const { return m_scale; }
+    // The control's place, and the outer size the rules last set, in pixels.
+    QRect pixels(MainControl id) const { return m_scale.rect(control(id).rect); }
+    std::optional<QSize> outerPixels() const;
+    // The design client area in pixels, which the window has before the first layout.
+    QSize designClientPixels() const { return m_scale.size(kDesignClientWidth, kDesignClientHeight); }
+
     // Start-up: remember where the credit and gift columns were designed.
     void recordDesignPositions();
     void HideReturnButtons();
@@ -98,6 +107,7 @@ private:
     std::array<Control, kMainControlCount> m_controls;
     std::optional<int> m_outerWidth;
     std::optional<int> m_outerHeight;
+    TwipsScale m_scale;
     qint16 defaultCreditSaleButtonPosition = 0;
     qint16 defaultGiftRedeemButtonPosition = 0;
     qint16 HeightToMoveUp = 0;

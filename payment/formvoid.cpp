@@ -36,7 +36,7 @@ Form_Void::Form_Void(TransactionHost &host, QWidget *parent)
     Command_Void = addButton("Command_Void", QStringLiteral("Void"), {2400, 1440, 1695, 735});
 
     // The caption may be wider than its design width; it grows into the free room.
-    fitLabelsToCaptions(this);
+    fitLabelsToCaptions(client());
     chainTabOrder({Text_UniqueTransRef, Command_Void});
     Text_UniqueTransRef->setFocus();
     connect(Command_Void, &QPushButton::clicked, this, &Form_Void::Command_Void_Click);

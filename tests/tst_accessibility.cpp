@@ -3,6 +3,7 @@
 // visible control with its focus drawn; every caption shows whole.
 #include "payment/formvoid.h"
 #include "simulator/simulatorwindows.h"
+#include "tests/support/captions.h"
 #include "tests/support/windowcatalog.h"
 #include "tests/support/windowfixture.h"
 #include "widgets/accessiblenames.h"
@@ -69,37 +70,6 @@ QLabel *labelOf(const QWidget *field)
             return label;
     }
     return nullptr;
-}
-
-// How a caption of `control` is cut, or nothing when it shows whole: its text against
-// the room the style leaves it (a wrapping label: its lines against its height).
-QString cutCaption(QWidget *control)
-{
-    QString text;
-    QRect room;
-    if (auto *label = qobject_cast<QLabel *>(control)) {
-        if (label->wordWrap()) {
-            const int needed = label->heightForWidth(label->width());
-            return needed > label->height() ? u"%1 px high of %2"_qs.arg(needed).arg(label->height()) : QString();
-        }
-        text = label->text();
-        room = label->contentsRect().marginsRemoved(QMargins(label->margin(), 0, label->margin(), 0));
-        if (label->indent() > 0)
-            room.setLeft(room.left() + label->indent());
-    } else if (auto *button = qobject_cast<QAbstractButton *>(control)) {
-        text = button->text();
-        const bool box = qobject_cast<QCheckBox *>(button) != nullptr;
-        QStyleOptionButton option;
-        option.initFrom(button);
-        option.text = text;
-        room = button->style()->subElementRect(box ? QStyle::SE_CheckBoxContents : QStyle::SE_PushButtonContents,
-                                              &option, button);
-    } else {
-        return QString();
-    }
-    text.remove(u'&');
-    const int needed = control->fontMetrics().horizontalAdvance(text);
-    return needed > room.width() ? u"%1 px wide of %2"_qs.arg(needed).arg(room.width()) : QString();
 }
 
 } // namespace
@@ -369,13 +339,7 @@ void TestAccessibility::everyCaptionIsWhole()
     test::openWindow(o, window);
     if (QTest::currentTestFailed())
         return;
-    QStringList cut;
-    for (QWidget *control : o.window->findChildren<QWidget *>()) {
-        if (!control->isVisibleTo(o.window) || qobject_cast<QMenuBar *>(control->parentWidget()))
-            continue;
-        if (const QString how = cutCaption(control); !how.isEmpty())
-            cut.append(control->objectName() + u": "_qs + how);
-    }
+    const QStringList cut = test::cutCaptions(o.window);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u"; "_qs)));
 }
 

@@ -19,6 +19,8 @@ private slots:
     void buttonsGrowToTheLeftFirst();
     void growthStopsAtTheControlsBeside_data();
     void growthStopsAtTheControlsBeside();
+    void columnMovesForACaptionTooWide_data();
+    void columnMovesForACaptionTooWide();
 };
 
 void TestLabelFit::captionsGrowWithinTheirNeighbours_data()
@@ -161,6 +163,46 @@ void TestLabelFit::growthStopsAtTheControlsBeside()
     if (expected.width() < 0)
         expected.setWidth(needed);
     QCOMPARE(label->geometry(), expected);
+}
+
+void TestLabelFit::columnMovesForACaptionTooWide_data()
+{
+    // A label at (20, 10) with a field column to its right at x 100: the field beside it
+    // and one on the row below; the client 300 wide. The caption needs more than the
+    // 99 pixels from the client's edge to the column.
+    QTest::addColumn<int>("fieldWidth");
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("room on the right: the column moves") << 60 << true;
+    QTest::newRow("no room: the column stays") << 195 << false;
+}
+
+void TestLabelFit::columnMovesForACaptionTooWide()
+{
+    QFETCH(int, fieldWidth);
+    QFETCH(bool, moves);
+
+    QWidget client;
+    client.resize(300, 100);
+    auto *label = new QLabel(u"Number of extra spaces"_qs, &client);
+    label->setGeometry(20, 10, 70, 20);
+    auto *beside = new QLineEdit(&client);
+    beside->setGeometry(100, 8, fieldWidth, 24);
+    auto *below = new QLineEdit(&client);
+    below->setGeometry(100, 40, fieldWidth, 24);
+    auto *elsewhere = new QLineEdit(&client);
+    elsewhere->setGeometry(20, 70, 50, 24);
+    const int needed = label->sizeHint().width();
+    QVERIFY2(needed > 99 && needed < 180, qPrintable(QString::number(needed)));
+
+    makeRoomForCaptions(&client);
+    fitLabelsToCaptions(&client);
+
+    const int column = moves ? needed + 1 : 100;
+    QCOMPARE(beside->pos(), QPoint(column, 8));
+    QCOMPARE(below->pos(), QPoint(column, 40));
+    QCOMPARE(elsewhere->pos(), QPoint(20, 70));
+    if (moves)
+        QCOMPARE(label->geometry(), QRect(0, 10, needed, 20));
 }
 
 QTEST_MAIN(TestLabelFit)

@@ -74,6 +74,8 @@ private slots:
     void layout();
     void handWorkedRectangles_data();
     void handWorkedRectangles();
+    void pixelsFollowTheDesktopFont_data();
+    void pixelsFollowTheDesktopFont();
 };
 
 void TestMainLayout::layout_data()
@@ -359,6 +361,51 @@ void TestMainLayout::handWorkedRectangles()
                                    .arg(control.visible ? u"shown"_qs : u"hidden"_qs);
         QCOMPARE(actual, line);
     }
+}
+
+void TestMainLayout::pixelsFollowTheDesktopFont_data()
+{
+    // Pixels worked out by hand: twips x dpi / 1440, times the desktop font's points / 9
+    // when that is larger, rounded. The default layout: the window 5000 x 4350 twips,
+    // Text_Amount at 360, 550, 2055 x 495, Command_CreditSale at 3000, 550, 1455 x 735.
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QSize>("outer");
+    QTest::addColumn<QRect>("amount");
+    QTest::addColumn<QRect>("creditSale");
+
+    QTest::newRow("9 pt, the design") << 9.0 << 96 << QSize(333, 290) << QRect(24, 37, 137, 33)
+                                      << QRect(200, 37, 97, 49);
+    QTest::newRow("11 pt") << 11.0 << 96 << QSize(407, 354) << QRect(29, 45, 167, 40) << QRect(244, 45, 119, 60);
+    QTest::newRow("14 pt") << 14.0 << 96 << QSize(519, 451) << QRect(37, 57, 213, 51) << QRect(311, 57, 151, 76);
+    QTest::newRow("8 pt keeps the design") << 8.0 << 96 << QSize(333, 290) << QRect(24, 37, 137, 33)
+                                           << QRect(200, 37, 97, 49);
+    QTest::newRow("11 pt at 144 dpi") << 11.0 << 144 << QSize(611, 532) << QRect(44, 67, 251, 61)
+                                      << QRect(367, 67, 178, 90);
+}
+
+void TestMainLayout::pixelsFollowTheDesktopFont()
+{
+    QFETCH(qreal, points);
+    QFETCH(int, dpi);
+    QFETCH(QSize, outer);
+    QFETCH(QRect, amount);
+    QFETCH(QRect, creditSale);
+
+    SettingsTable settings = SettingsFiles::defaultReceiptHeaderFooter();
+    MainLayout model;
+    model.setScale({qreal(dpi), qreal(dpi), fontScale(points)});
+    QVERIFY(!model.outerPixels());
+    model.recordDesignPositions();
+    model.setHeightsToMove(650, 0);
+    model.beginLayout();
+    model.finishLayout(settings);
+
+    QCOMPARE(model.outerPixels().value_or(QSize()), outer);
+    QCOMPARE(model.pixels(MainControl::Text_Amount), amount);
+    QCOMPARE(model.pixels(MainControl::Command_CreditSale), creditSale);
+    // The twips stay as designed; only their pixels grow.
+    QCOMPARE(model.control(MainControl::Text_Amount).rect, (TwipsRect{360, 550, 2055, 495}));
 }
 
 QTEST_GUILESS_MAIN(TestMainLayout)

@@ -10,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 namespace vtl {
 
@@ -29,8 +30,11 @@ public:
 protected:
     FormWindow(const QString &objectName, const QString &caption, EscapeKey escape, QWidget *parent);
 
-    // An ordinary sizable frame around a client area of the given size in twips.
+    // An ordinary sizable frame around a client area of the given size in twips. A
+    // window larger than the screen's free area opens inside it and scrolls.
     void setDesignFrame(int clientWidth, int clientHeight);
+    // The client area the add… functions place controls in.
+    QWidget *client() const { return m_client; }
 
     QLabel *addLabel(const char *name, const QString &caption, const TwipsRect &place);
     QLineEdit *addField(const char *name, const TwipsRect &place);
@@ -48,9 +52,14 @@ protected:
     void fitCaptions();
 
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void fitIntoScreen();
+
     EscapeKey m_escape;
+    QWidget *m_client = nullptr;
+    QScrollArea *m_scroll = nullptr;
 };
 
 } // namespace vtl

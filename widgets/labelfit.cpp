@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QList>
 #include <QPushButton>
 #include <algorithm>
 #include <optional>
@@ -49,6 +50,34 @@ Room roomFor(const QWidget *client, const QWidget *control)
     return room;
 }
 
+// Moves the column of controls starting at `columnLeft` right by `shortfall`, when the
+// whole column still fits in the client area.
+void pushColumnRight(QWidget *client, int columnLeft, int shortfall)
+{
+    QList<QWidget *> column;
+    for (QWidget *other : client->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (other->x() != columnLeft)
+            continue;
+        if (other->geometry().right() + shortfall >= client->width())
+            return;
+        column.append(other);
+    }
+    for (QWidget *other : column)
+        other->move(other->x() + shortfall, other->y());
+}
+
+template <typename Captioned>
+void makeRoomFor(QWidget *client)
+{
+    for (Captioned *captioned : client->findChildren<Captioned *>(Qt::FindDirectChildrenOnly)) {
+        const Room room = roomFor(client, captioned);
+        const int width = room.right ? *room.right - 1 - room.left : 0;
+        const int needed = captioned->sizeHint().width();
+        if (room.right && needed > width)
+            pushColumnRight(client, *room.right, needed - width);
+    }
+}
+
 // Labels and check boxes read from their left edge, so they grow to the right first;
 // buttons stand in columns aligned on the right, so they grow to the left first.
 enum class Growth { RightFirst, LeftFirst };
@@ -81,6 +110,14 @@ void fitToCaptions(QWidget *client, Growth growth)
 }
 
 } // namespace
+
+void makeRoomForCaptions(QWidget *client)
+{
+    if (!client->testAttribute(Qt::WA_Resized))
+        return;
+    makeRoomFor<QLabel>(client);
+    makeRoomFor<QCheckBox>(client);
+}
 
 void fitLabelsToCaptions(QWidget *client)
 {

@@ -18,4 +18,11 @@ void fitCheckBoxesToCaptions(QWidget *client);
 // then grow to the right.
 void fitButtonsToCaptions(QWidget *client);
 
+// Where a label's or check box's caption is wider than all the room between its
+// neighbours (as a larger desktop font makes it), moves the column of controls to its
+// right (every control starting where that neighbour starts) right as far as the
+// caption needs, when the client area, once sized, has room for the whole column. Run
+// it before the fitting above.
+void makeRoomForCaptions(QWidget *client);
+
 } // namespace vtl
