@@ -62,6 +62,7 @@ private slots:
     void judgesResults();
     void componentsAgainstTheSuite_data();
     void componentsAgainstTheSuite();
+    void interactiveRunPromptsBeforeEachStep();
     void usageErrors();
 };
 
@@ -199,6 +200,27 @@ void TestComponentCheck::componentsAgainstTheSuite()
             return;
     }
     QVERIFY2(lines.contains(laterPass), qPrintable(run.output));
+}
+
+void TestComponentCheck::interactiveRunPromptsBeforeEachStep()
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QStringLiteral(VTL_COMPONENT_CHECK),
+                  {QStringLiteral("--interactive"), QStringLiteral(VTL_EXAMPLE_COMPONENT)});
+    QVERIFY(process.waitForStarted());
+    // The person at the keyboard presses Enter for every step.
+    process.write(QByteArray(int(vtl::checker::steps().size()), '\n'));
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(120000));
+    const QString output = QString::fromUtf8(process.readAllStandardOutput());
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY2(output.contains(QStringLiteral("Next: CreditSale of 1.00: present a card the component approves. "
+                                            "Press Enter to start.")),
+             qPrintable(output));
+    QVERIFY(output.contains(QStringLiteral("Next: the close of the batch. Press Enter to start.")));
+    // With a person at the component, a window is no fault.
+    QVERIFY(!output.contains(QStringLiteral("opens no window")));
 }
 
 void TestComponentCheck::usageErrors()
