@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -33,11 +34,11 @@ struct Options
 };
 
 // The child's lines: "call\tNAME" before each call, "rule\tpass|fail\tRULE\tREASON" after.
-void writeLine(const QStringList &fields)
+void writeLine(FILE *to, const QStringList &fields)
 {
     const QByteArray line = fields.join(u'\t').toUtf8() + '\n';
-    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-    std::fflush(stdout);
+    std::fwrite(line.constData(), 1, size_t(line.size()), to);
+    std::fflush(to);
 }
 
 QString oneLine(QString text)
@@ -47,6 +48,12 @@ QString oneLine(QString text)
 
 int runChild(const Options &options)
 {
+    // A component may write to standard output itself. The lines for the parent keep
+    // standard output's descriptor to themselves; anything else goes to standard error.
+    std::fflush(stdout);
+    FILE *protocol = ::fdopen(::dup(STDOUT_FILENO), "w");
+    if (!protocol || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0)
+        return 2;
     // Any window that opens although Interactive is 0 is closed, and the step fails.
     QStringList windows;
     QTimer watchdog;
@@ -66,9 +73,9 @@ int runChild(const Options &options)
     ctx.setupText = options.setupText;
     ctx.limitMs = options.limitMs;
     ctx.interactive = options.interactive;
-    ctx.calling = [](const QString &call) { writeLine({QStringLiteral("call"), oneLine(call)}); };
-    ctx.report = [](const RuleOutcome &outcome) {
-        writeLine({QStringLiteral("rule"), outcome.passed ? QStringLiteral("pass") : QStringLiteral("fail"),
+    ctx.calling = [protocol](const QString &call) { writeLine(protocol, {QStringLiteral("call"), oneLine(call)}); };
+    ctx.report = [protocol](const RuleOutcome &outcome) {
+        writeLine(protocol, {QStringLiteral("rule"), outcome.passed ? QStringLiteral("pass") : QStringLiteral("fail"),
                    oneLine(outcome.rule), oneLine(outcome.reason)});
     };
     if (!vtl::checker::runStep(options.step, ctx))

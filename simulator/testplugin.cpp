@@ -3,6 +3,7 @@
 #include "platform/paymentcomponent.h"
 
 #include <QtGlobal>
+#include <cstdio>
 #include <thread>
 
 namespace {
@@ -33,7 +34,13 @@ public:
     vtl::PaymentOptions &Options() override { return m_options; }
     const vtl::PaymentResult &Result() const override { return m_result; }
 
-    bool RunCreditSale() override { return approve(QStringLiteral("CreditSale")); }
+    bool RunCreditSale() override
+    {
+        // Chatter on standard output, without a line end, as a careless component writes.
+        std::fputs("sale started", stdout);
+        std::fflush(stdout);
+        return approve(QStringLiteral("CreditSale"));
+    }
     bool RunCreditAuth() override { return approve(QStringLiteral("CreditAuth")); }
     bool RunCreditReturn() override { return approve(QStringLiteral("CreditReturn")); }
     bool RunDebitSale() override { return approve(QStringLiteral("DebitSale")); }

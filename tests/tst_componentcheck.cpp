@@ -200,6 +200,9 @@ void TestComponentCheck::componentsAgainstTheSuite()
             return;
     }
     QVERIFY2(lines.contains(laterPass), qPrintable(run.output));
+    // The broken components write to standard output in their sale; no verdict is lost.
+    QVERIFY2(lines.contains(QStringLiteral("pass  RunCreditSale: returns what Result.Approved says")),
+             qPrintable(run.output));
 }
 
 void TestComponentCheck::interactiveRunPromptsBeforeEachStep()
