@@ -13,8 +13,9 @@ set(VTL_FOLDER_ORDER
   "app       vtl_app,vtl_commandline core settings platform widgets receipt payment dialogs"
   "simulator vtl_simulator_core  core settings platform widgets"
   "manual    vtl_manual          core settings app"
+  "checker   vtl_checker         core platform"
   "fuzz      vtl_fuzzchecks      core settings simulator"
-  "tests     vtl_testsupport     core settings platform widgets receipt payment dialogs app simulator manual fuzz"
+  "tests     vtl_testsupport     core settings platform widgets receipt payment dialogs app simulator manual checker fuzz"
   "bench     -                   core settings platform widgets receipt payment dialogs app simulator tests")
 
 # Splits one entry of the list above into the folder, its libraries (a list, empty for

@@ -21,8 +21,6 @@ QStringList ComponentLoader::defaultFolders()
 
 Result<std::unique_ptr<PaymentComponent>> ComponentLoader::create() const
 {
-    const auto fail = [](int number, const QString &description) { return Failure{description, number}; };
-
     QString path;
     for (const QString &folder : m_folders) {
         const QString candidate = QDir(folder).absoluteFilePath(kComponentFileName);
@@ -32,9 +30,15 @@ Result<std::unique_ptr<PaymentComponent>> ComponentLoader::create() const
         }
     }
     if (path.isEmpty())
-        return fail(ComponentFileMissing,
-                    QStringLiteral("The payment component file %1 was not found beside the program or in %2.")
-                        .arg(kComponentFileName, m_folders.value(1, m_folders.value(0))));
+        return Failure{QStringLiteral("The payment component file %1 was not found beside the program or in %2.")
+                           .arg(kComponentFileName, m_folders.value(1, m_folders.value(0))),
+                       ComponentFileMissing};
+    return load(path);
+}
+
+Result<std::unique_ptr<PaymentComponent>> ComponentLoader::load(const QString &path)
+{
+    const auto fail = [](int number, const QString &description) { return Failure{description, number}; };
 
     // dlopen takes the file by its exact name; QLibrary would try other suffixes first.
     void *handle = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);

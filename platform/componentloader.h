@@ -33,6 +33,8 @@ public:
     explicit ComponentLoader(QStringList folders = defaultFolders()) : m_folders(std::move(folders)) {}
 
     Result<std::unique_ptr<PaymentComponent>> create() const;
+    // Loads the component file at `path` as create() loads the one it finds.
+    static Result<std::unique_ptr<PaymentComponent>> load(const QString &path);
 
 private:
     QStringList m_folders;
