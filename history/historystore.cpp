@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -275,7 +276,7 @@ Result<QList<HistoryEntry>> HistoryStore::find(const HistoryFilter &filter)
     const QString search = filter.search.trimmed();
     if (!search.isEmpty())
         sql += QStringLiteral(
-            " AND ((cents / 100) || '.' || substr('0' || (cents % 100), -2) LIKE :s || '%' ESCAPE '\\'"
+            " AND ((cents / 100) || '.' || substr('0' || (cents % 100), -2) LIKE :amount || '%' ESCAPE '\\'"
             " OR masked LIKE '%' || :s ESCAPE '\\' OR receipt_no LIKE :s || '%' ESCAPE '\\'"
             " OR customer_no LIKE :s || '%' ESCAPE '\\' OR cashier LIKE '%' || :s || '%' ESCAPE '\\')");
     sql += QStringLiteral(" ORDER BY time DESC, id DESC");
@@ -288,6 +289,8 @@ Result<QList<HistoryEntry>> HistoryStore::find(const HistoryFilter &filter)
         QString escaped = search;
         escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
         q.bindValue(QStringLiteral(":s"), escaped);
+        // An amount is typed with the regional decimal point.
+        q.bindValue(QStringLiteral(":amount"), QString(escaped).replace(QLocale().decimalPoint(), QStringLiteral(".")));
     }
     if (!q.exec())
         return failure(QStringLiteral("could not be read"), sqlReason(q.lastError()));

@@ -37,7 +37,6 @@ Form_Void::Form_Void(TransactionHost &host, QWidget *parent)
 void Form_Void::fillTransactionId(const QString &id)
 {
     Text_UniqueTransRef->setText(id);
-    Command_Void->setFocus();
 }
 
 void Form_Void::Command_Void_Click()

@@ -8,8 +8,14 @@
 #include "settings/receiptkeys.h"
 #include "settings/settingsfiles.h"
 #include "tests/support/sessionfixture.h"
+#include "tests/support/windowfixture.h"
+#include "widgets/twips.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -108,6 +114,7 @@ private slots:
     void foreignFileIsLeftAlone();
     void totals();
     void keyboardPath();
+    void threeSalesAVoidAndARestart();
 };
 
 void TestHistory::eachRecordAddsItsRow()
@@ -328,6 +335,72 @@ void TestHistory::keyboardPath()
     QTRY_COMPARE(voidsOpened, QStringList{u"1001"_qs}); // a button pressed by its key shows the press first
     QCOMPARE(QApplication::focusWidget(), table);
     QVERIFY(window.findChild<QLabel *>(u"Label_Totals"_qs)->text().contains(u"12.50"_qs));
+}
+
+// After three sales, a void and a restart the History menu lists all four, reprints the
+// first sale byte for byte, opens Void for the second with its id, and prints the day's
+// totals without the voided sale.
+void TestHistory::threeSalesAVoidAndARestart()
+{
+    test::WindowFixture w;
+    QByteArray firstReceipt;
+    {
+        Counter counter;
+        counter.run(kFirst);
+        firstReceipt = counter.printer.jobs.last().text;
+        counter.run(kSecond);
+        counter.run({C::DebitSale, u"DebitSale"_qs, u"1004"_qs, u"4.00"_qs, u"XXXXXXXXXXXX1881"_qs, {}, {}, {}});
+        counter.run({C::CreditSale, u"Void"_qs, u"2001"_qs, u"0"_qs, {}, {}, u"1004"_qs, {}});
+        // The same folder, started again as a window; the history's log goes into its
+        // file as the session closes it.
+        counter.session.reset();
+        for (const QString &name : {kHistoryFile, kLastReceiptFile, kReceiptHeaderFooterFile})
+            w.folder.write(name, counter.folder.read(name));
+    }
+    w.clock.now = Counter().clock.now;
+    w.start();
+    // The items keep their places, History last, and the bar stays one row at the
+    // narrowest width the layout gives the window.
+    QMenuBar *bar = w.form->menuBar();
+    QCOMPARE(bar->actions().last(), w.child<QAction>("HistoryMenu"));
+    QCOMPARE(bar->heightForWidth(twipsToPixels(5000, w.form->logicalDpiX())), bar->sizeHint().height());
+
+    QString voidName;
+    QString voidId;
+    QStringList shownTypes;
+    QTimer::singleShot(0, w.form.get(), [&] {
+        auto *window = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(window && window->objectName() == u"Form_Transactions");
+        auto *table = window->findChild<QTableView *>(u"Table_Transactions"_qs);
+        for (int row = 0; row < table->model()->rowCount(); ++row)
+            shownTypes.append(table->model()->index(row, HistoryTable::Type).data().toString());
+        w.printer.jobs.clear();
+        // The README's picture of the window: VTL_HISTORY_SCREENSHOT=docs/transactions.png
+        if (const QString picture = qEnvironmentVariable("VTL_HISTORY_SCREENSHOT"); !picture.isEmpty())
+            QVERIFY(window->grab().save(picture));
+        QTest::keyClick(table, Qt::Key_End, Qt::ControlModifier); // the oldest: the first sale
+        QTest::keyClick(table, Qt::Key_Return);
+        QTest::keyClick(table, Qt::Key_Up);
+        QTimer::singleShot(0, window, [&] {
+            auto *voidWindow = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            QVERIFY(voidWindow);
+            voidName = voidWindow->objectName();
+            voidId = voidWindow->findChild<QLineEdit *>(u"Text_UniqueTransRef"_qs)->text();
+            voidWindow->reject();
+        });
+        window->findChild<QPushButton *>(u"Command_Void"_qs)->click();
+        window->findChild<QPushButton *>(u"Command_PrintTotals"_qs)->click();
+        window->reject();
+    });
+    w.child<QAction>("HistoryMenu")->trigger();
+    QCOMPARE(shownTypes, (QStringList{u"Void"_qs, u"DebitSale (voided)"_qs, u"DebitSale"_qs, u"CreditSale"_qs}));
+    QCOMPARE(w.printer.jobs.size(), 2);
+    QCOMPARE(w.printer.jobs.at(0).text, firstReceipt);
+    QCOMPARE(voidName, u"Form_Void"_qs);
+    QCOMPARE(voidId, u"1002"_qs);
+    const QByteArray totals = w.printer.jobs.at(1).text;
+    QVERIFY2(totals.contains("Net:") && totals.contains("42.50"), totals.constData());
+    QVERIFY(w.messages.messages.isEmpty());
 }
 
 QTEST_MAIN(TestHistory)
