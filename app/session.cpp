@@ -93,12 +93,17 @@ QString loadMessage(const FileError &error)
 void Session::loadSettingsFiles()
 {
     m_lastReceiptUnread = false;
+    bool folderWritable = true;
     for (const FileError &error : m_files.loadAll(m_state)) {
         if (error.fileName == kLastReceiptFile && error.problem == FileProblem::NotRead)
             m_lastReceiptUnread = true;
+        // That message already says nothing recorded is kept; the history is not tried.
+        if (error.problem == FileProblem::FolderNotWritable)
+            folderWritable = false;
         message(loadMessage(error));
     }
-    openHistory();
+    if (folderWritable)
+        openHistory();
 }
 
 void Session::openHistory()

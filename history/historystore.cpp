@@ -86,14 +86,15 @@ QString sqlReason(const QSqlError &error)
     return error.databaseText().isEmpty() ? error.text() : error.databaseText();
 }
 
-Status createPrivately(const QString &path)
+// Creates the file readable by its owner only; true when it was made now.
+Result<bool> createPrivately(const QString &path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                           0600);
     if (fd < 0)
-        return errno == EEXIST ? Status() : Status(systemFailure(errno));
+        return errno == EEXIST ? Result<bool>(false) : Result<bool>(systemFailure(errno));
     ::close(fd);
-    return {};
+    return true;
 }
 
 HistoryEntry listedEntry(const QSqlQuery &q)
@@ -145,18 +146,24 @@ Status HistoryStore::open(const QString &path)
     const Result<QString> target = settingsfile::followLinks(path);
     if (!target)
         return failure(QStringLiteral("could not be opened"), target.error());
-    if (const Status created = createPrivately(*target); !created)
-        return failure(QStringLiteral("could not be written"), created.error());
+    const Result<bool> created = createPrivately(*target);
+    if (!created)
+        return failure(QStringLiteral("could not be created"), created.error());
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     db.setDatabaseName(*target);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!db.open())
-        return failure(QStringLiteral("could not be opened"), sqlReason(db.lastError()));
-    if (const Status prepared = prepareSchema(); !prepared) {
-        db.close();
-        return prepared;
+    Status opened = db.open() ? prepareSchema() : failure(QStringLiteral("could not be opened"), sqlReason(db.lastError()));
+    if (opened)
+        return {};
+    db.close();
+    // A file made now and left unusable (a full disk) goes again, and is told as not created.
+    if (*created) {
+        QFile::remove(*target);
+        QFile::remove(*target + QStringLiteral("-wal"));
+        QFile::remove(*target + QStringLiteral("-shm"));
+        opened = Failure{QString(opened.error()).replace(QStringLiteral(" could not be opened:"), QStringLiteral(" could not be created:"))};
     }
-    return {};
+    return opened;
 }
 
 Status HistoryStore::exec(const QString &statement)
