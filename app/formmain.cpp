@@ -3,6 +3,7 @@
 #include "settings/receiptkeys.h"
 
 #include "app/entryfield.h"
+#include "app/formtransactions.h"
 #include "dialogs/formsetup.h"
 #include "payment/formvoid.h"
 #include "settings/numberformat.h"
@@ -130,6 +131,7 @@ void Form_Main::buildMenu()
     Return = item("Return", "&Return", &Form_Main::Return_Click);
     ReprintReceipt = item("ReprintReceipt", "Re&print Receipt", &Form_Main::ReprintReceipt_Click);
     VoidMenu = item("VoidMenu", "&Void", &Form_Main::VoidMenu_Click);
+    HistoryMenu = item("HistoryMenu", "&History", &Form_Main::HistoryMenu_Click);
     giveMenuBarDesktopKeys(menuBar());
     keepAltLettersOutOfFields(this);
 }
@@ -290,8 +292,24 @@ void Form_Main::VoidMenu_Click()
 {
     if (refuseAfterFailedStart())
         return;
+    openVoid({});
+    Text_Amount->setFocus();
+}
+
+void Form_Main::openVoid(const QString &transactionId)
+{
     syncFields();
     Form_Void window(m_session, this);
+    if (!transactionId.isEmpty())
+        window.fillTransactionId(transactionId);
+    window.exec();
+}
+
+void Form_Main::HistoryMenu_Click()
+{
+    if (refuseAfterFailedStart())
+        return;
+    Form_Transactions window(m_session, [this](const QString &id) { openVoid(id); }, this);
     window.exec();
     Text_Amount->setFocus();
 }

@@ -73,6 +73,9 @@ private:
     void Return_Click();
     void ReprintReceipt_Click();
     void VoidMenu_Click();
+    void HistoryMenu_Click();
+    // The Void window, with `transactionId` filled in when one is given.
+    void openVoid(const QString &transactionId);
 
     QComboBox *Combo_MerchantAccountDropdown = nullptr;
     QLabel *Label_Amount = nullptr;
@@ -102,6 +105,7 @@ private:
     QAction *Return = nullptr;
     QAction *ReprintReceipt = nullptr;
     QAction *VoidMenu = nullptr;
+    QAction *HistoryMenu = nullptr;
 
     Session m_session;
     MainLayout m_layout;

@@ -2,11 +2,18 @@
 
 #include "settings/emailkeys.h"
 #include "settings/lastreceiptkeys.h"
+#include "settings/receiptkeys.h"
 
+#include "core/transactiontypes.h"
+#include "history/historyrecord.h"
 #include "payment/transactionrecord.h"
+#include "settings/settingsfile.h"
 #include "platform/mailaddress.h"
 #include "receipt/emailtext.h"
 #include "widgets/messagebox.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 namespace vtl {
 
@@ -86,11 +93,73 @@ QString loadMessage(const FileError &error)
 void Session::loadSettingsFiles()
 {
     m_lastReceiptUnread = false;
+    bool folderWritable = true;
     for (const FileError &error : m_files.loadAll(m_state)) {
         if (error.fileName == kLastReceiptFile && error.problem == FileProblem::NotRead)
             m_lastReceiptUnread = true;
+        // That message already says nothing recorded is kept; the history is not tried.
+        if (error.problem == FileProblem::FolderNotWritable)
+            folderWritable = false;
         message(loadMessage(error));
     }
+    if (folderWritable)
+        openHistory();
+}
+
+void Session::openHistory()
+{
+    const int days = historyDays(m_state.ReceiptHeaderFooter);
+    const QString path = m_files.path(kHistoryFile);
+    if (days == 0) {
+        // Nothing is kept: rows an earlier setting kept go too.
+        HistoryStore earlier;
+        if (QFile::exists(path) && earlier.open(path))
+            (void)earlier.removeBefore(QDateTime(QDate(2999, 12, 31), QTime(0, 0)));
+        return;
+    }
+    if (!m_history.isOpen()) {
+        if (const Status opened = m_history.open(path); !opened) {
+            message(opened.error() + QStringLiteral(". Transactions are recorded and printed as usual, but not kept "
+                                                    "in the history."));
+            return;
+        }
+    }
+    Status kept = addMissingRecord();
+    const QDateTime now(m_platform.clock->currentDate(), m_platform.clock->currentTime());
+    if (kept)
+        kept = m_history.removeBefore(now.addDays(-days));
+    if (!kept)
+        message(kept.error() + u'.');
+}
+
+// The record is written before its history row: a program stopped in between leaves a
+// record the history lacks, which is added with the time the record was written.
+Status Session::addMissingRecord()
+{
+    const QString recordPath = m_files.path(kLastReceiptFile);
+    const Result<QByteArray> record = settingsfile::readFile(recordPath);
+    if (!record || m_lastReceiptUnread)
+        return {};
+    SettingsTable table;
+    settingsfile::load(table, *record, ValueRule::RestOfLine);
+    if (table.text(RecordKey::SavedDate).isEmpty())
+        return {};
+    const Result<bool> held = m_history.holdsRecord(*record);
+    if (!held || *held)
+        return held ? Status() : Status(held.failure());
+    return m_history.add(historyEntry(*record, QFileInfo(recordPath).lastModified(), m_state.ReceiptHeaderFooter,
+                                      m_state.EmailSettings));
+}
+
+Status Session::addToHistory(const QByteArray &record, const QString &customerNo, const QString &voidOf)
+{
+    if (!m_history.isOpen())
+        return {};
+    HistoryEntry entry = historyEntry(record, QDateTime(m_platform.clock->currentDate(), m_platform.clock->currentTime()),
+                                      m_state.ReceiptHeaderFooter, m_state.EmailSettings);
+    entry.customerNo = customerNo;
+    entry.voidOf = voidOf;
+    return m_history.add(entry);
 }
 
 namespace {
@@ -104,12 +173,6 @@ Status written(const QString &fileName, const Status &result)
 }
 
 } // namespace
-
-void Session::reportWrite(const QString &fileName, const Status &result)
-{
-    if (const Status status = written(fileName, result); !status)
-        message(status.error());
-}
 
 Status Session::writeSetupFile(const QString &setupText)
 {
@@ -154,7 +217,39 @@ void Session::SaveData()
 {
     recordTransaction(m_state.LastReceipt, m_fields.cashier, m_fields.receiptNo, component(), *m_platform.clock);
     m_lastReceiptUnread = false;
-    reportWrite(kLastReceiptFile, m_files.writeLastReceipt(m_state.LastReceipt));
+    const Status recorded = written(kLastReceiptFile, m_files.writeLastReceipt(m_state.LastReceipt));
+    QString voidOf;
+    if (component().Result().TransactionType == TransactionType::Void) {
+        voidOf = component().Request().TransactionIdToVoid;
+        const SettingsValue *prefix = m_state.ReceiptHeaderFooter.find(ReceiptKey::VoidPrefix);
+        if (prefix && !prefix->toText().isEmpty() && voidOf.startsWith(prefix->toText()))
+            voidOf.remove(0, prefix->toText().size());
+    }
+    // The history is written after the record, even when the record could not be: the
+    // transaction went through either way. Both failures are told in one message.
+    const Status kept = addToHistory(settingsfile::serialize(m_state.LastReceipt, false), m_fields.customerNo, voidOf);
+    if (!recorded)
+        message(kept ? recorded.error() : recorded.error() + u' ' + kept.error() + u'.');
+    else if (!kept)
+        message(QStringLiteral("%1. The transaction is recorded in %2 and its receipt is printed as usual; only "
+                               "the history lacks it.")
+                    .arg(kept.error(), kLastReceiptFile));
+}
+
+void Session::reprintFromHistory(qint64 id)
+{
+    const Result<HistoryEntry> entry = m_history.entry(id);
+    if (!entry) {
+        message(entry.error());
+        return;
+    }
+    SettingsTable receipt;
+    SettingsTable email;
+    SettingsTable record;
+    settingsfile::load(receipt, entry->receiptSettings, ValueRule::UpToSecondEquals);
+    settingsfile::load(email, entry->emailSettings, ValueRule::UpToSecondEquals);
+    settingsfile::load(record, entry->record, ValueRule::RestOfLine);
+    deliverReceipt(ReceiptOccasion{}, ReceiptTables{receipt, email, record});
 }
 
 void Session::ReprintReceipt()
@@ -183,22 +278,34 @@ void Session::PrintReceipt()
         return value ? value->toText() : QString();
     };
     deliverReceipt(ReceiptOccasion{true, recorded(RecordKey::SavedTransactionType),
-                                 recorded(RecordKey::SavedApprovalNumberResult)});
+                                 recorded(RecordKey::SavedApprovalNumberResult)},
+                   recordedTables());
 }
 
 void Session::printRecordedReceipt()
 {
-    deliverReceipt(ReceiptOccasion{});
+    deliverReceipt(ReceiptOccasion{}, recordedTables());
 }
 
-void Session::deliverReceipt(const ReceiptOccasion &occasion)
+void Session::printText(const QStringList &lines)
+{
+    if (const Status printed = receiptPrinter().printLines(m_state.ReceiptHeaderFooter, lines); !printed)
+        message(printed.error());
+}
+
+Session::ReceiptTables Session::recordedTables()
+{
+    return ReceiptTables{m_state.ReceiptHeaderFooter, m_state.EmailSettings, m_state.LastReceipt};
+}
+
+void Session::deliverReceipt(const ReceiptOccasion &occasion, const ReceiptTables &tables)
 {
     // The mail is handed over first, in the background, and the receipt prints
     // meanwhile; a mail problem is told after the printing.
     Status mailed;
-    if (m_state.EmailSettings.flag(EmailKey::EmailSend))
-        mailed = handReceiptToMail(occasion);
-    if (const Status printed = receiptPrinter().PrintReceipt(m_state.ReceiptHeaderFooter, m_state.LastReceipt);
+    if (tables.emailSettings.flag(EmailKey::EmailSend))
+        mailed = handReceiptToMail(occasion, tables);
+    if (const Status printed = receiptPrinter().PrintReceipt(tables.receiptHeaderFooter, tables.record);
         !printed)
         message(receiptProblem(printed.error(), ReceiptWay::Print, occasion));
     if (!mailed)
@@ -207,14 +314,14 @@ void Session::deliverReceipt(const ReceiptOccasion &occasion)
 
 void Session::EmailReceipt()
 {
-    if (const Status mailed = handReceiptToMail(ReceiptOccasion{}); !mailed)
+    if (const Status mailed = handReceiptToMail(ReceiptOccasion{}, recordedTables()); !mailed)
         message(mailed.error());
 }
 
-Status Session::handReceiptToMail(const ReceiptOccasion &occasion)
+Status Session::handReceiptToMail(const ReceiptOccasion &occasion, const ReceiptTables &tables)
 {
     const EmailedReceipt receipt =
-        buildEmailedReceipt(m_state.EmailSettings, m_state.ReceiptHeaderFooter, m_state.LastReceipt);
+        buildEmailedReceipt(tables.emailSettings, tables.receiptHeaderFooter, tables.record);
     const QString notSent = QStringLiteral("The receipt was not e-mailed: ");
     const Result<QStringList> to = parseRecipients(receipt.to);
     if (!to)

@@ -7,6 +7,7 @@
 #include "platform/mailservice.h"
 #include "platform/printerservice.h"
 #include "core/result.h"
+#include "history/historystore.h"
 #include "receipt/receiptprinter.h"
 #include "receipt/receiptproblem.h"
 #include "settings/settingsfiles.h"
@@ -80,6 +81,18 @@ public:
     // Prints the recorded transaction again; refused with a message while the record
     // could not be read at the last load and no transaction has been recorded since.
     void ReprintReceipt();
+    // Prints (and, as the settings kept with it ask, mails) the receipt of a transaction
+    // in the history again, as it was first printed; LastReceipt.txt stays as it is.
+    void reprintFromHistory(qint64 id);
+    // Prints `lines` on the receipt printer as the receipt settings say; a problem is told.
+    void printText(const QStringList &lines);
+    // The day the clock says it is.
+    QDate today() { return m_platform.clock->currentDate(); }
+    // A file of the program's folder.
+    QString filePath(const QString &fileName) const { return m_files.path(fileName); }
+    // The transaction history; not open when HistoryDays is 0 or it could not be opened.
+    HistoryStore &history() { return m_history; }
+
     // Hands the receipt to the mail programs as EmailSettings asks (sent or shown for
     // editing) and returns at once; a failure is told in a message.
     void EmailReceipt() override;
@@ -96,15 +109,27 @@ public:
     QString ShowSetup(const QString &setupText, QWidget *parent) override;
 
 private:
-    void reportWrite(const QString &fileName, const Status &result);
+    // The tables one receipt is built from.
+    struct ReceiptTables
+    {
+        SettingsTable &receiptHeaderFooter;
+        SettingsTable &emailSettings;
+        SettingsTable &record;
+    };
+    ReceiptTables recordedTables();
+    // Opens the history, removes what HistoryDays no longer keeps, and adds the record
+    // a stop between the record and the history left out.
+    void openHistory();
+    Status addMissingRecord();
+    Status addToHistory(const QByteArray &record, const QString &customerNo, const QString &voidOf);
     void showSetupNotes(const QString &notes);
     ReceiptPrinter &receiptPrinter();
     // Mails the recorded receipt when EmailSettings asks, then prints it; each problem
     // is told as receiptProblem() words it for `occasion`.
-    void deliverReceipt(const ReceiptOccasion &occasion);
+    void deliverReceipt(const ReceiptOccasion &occasion, const ReceiptTables &tables);
     // Fails with why the mail was not handed over; a later failure is told as
     // receiptProblem() words it for `occasion`.
-    Status handReceiptToMail(const ReceiptOccasion &occasion);
+    Status handReceiptToMail(const ReceiptOccasion &occasion, const ReceiptTables &tables);
 
     Platform m_platform;
     MessageSink m_showMessage;
@@ -117,6 +142,7 @@ private:
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     QSet<QString> m_setupNotesShown;
     bool m_lastReceiptUnread = false;
+    HistoryStore m_history;
 };
 
 } // namespace vtl

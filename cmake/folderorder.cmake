@@ -7,16 +7,17 @@ set(VTL_FOLDER_ORDER
   "settings  vtl_settings        core"
   "platform  vtl_platform        core"
   "widgets   vtl_widgets"
+  "history   vtl_history         core settings"
   "receipt   vtl_receipt         core settings platform"
   "payment   vtl_payment         core settings platform widgets receipt"
   "dialogs   vtl_dialogs         core settings platform widgets receipt"
-  "app       vtl_app,vtl_commandline core settings platform widgets receipt payment dialogs"
+  "app       vtl_app,vtl_commandline core settings platform widgets history receipt payment dialogs"
   "simulator vtl_simulator_core  core settings platform widgets"
   "manual    vtl_manual          core settings app"
   "checker   vtl_checker         core platform"
   "fuzz      vtl_fuzzchecks      core settings simulator"
-  "tests     vtl_testsupport     core settings platform widgets receipt payment dialogs app simulator manual checker fuzz"
-  "bench     -                   core settings platform widgets receipt payment dialogs app simulator tests")
+  "tests     vtl_testsupport     core settings platform widgets history receipt payment dialogs app simulator manual checker fuzz"
+  "bench     -                   core settings platform widgets history receipt payment dialogs app simulator tests")
 
 # Splits one entry of the list above into the folder, its libraries (a list, empty for
 # "-") and the folders it uses.

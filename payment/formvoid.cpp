@@ -42,6 +42,11 @@ Form_Void::Form_Void(TransactionHost &host, QWidget *parent)
     connect(Command_Void, &QPushButton::clicked, this, &Form_Void::Command_Void_Click);
 }
 
+void Form_Void::fillTransactionId(const QString &id)
+{
+    Text_UniqueTransRef->setText(id);
+}
+
 void Form_Void::Command_Void_Click()
 {
     // Without an id there is nothing to void: the window stays open for one.

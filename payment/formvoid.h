@@ -11,6 +11,8 @@ class Form_Void : public FormWindow
     Q_OBJECT
 public:
     Form_Void(TransactionHost &host, QWidget *parent = nullptr);
+    // Fills in the identifier of the transaction to void; the clerk still presses Void.
+    void fillTransactionId(const QString &id);
 
 private:
     void Command_Void_Click();

@@ -45,7 +45,7 @@ QString ReceiptPrinter::currentPrinter() const
     return m_chosen ? *m_chosen : m_service.defaultPrinter();
 }
 
-Status ReceiptPrinter::PrintReceipt(SettingsTable &receiptHeaderFooter, SettingsTable &lastReceipt)
+Result<QString> ReceiptPrinter::choosePrinter(SettingsTable &receiptHeaderFooter)
 {
     // The printer is chosen afresh for every receipt, from the queues installed now: a
     // queue deleted since the last receipt must not keep receiving its jobs.
@@ -54,13 +54,6 @@ Status ReceiptPrinter::PrintReceipt(SettingsTable &receiptHeaderFooter, Settings
     const Result<QList<DescribedPrinter>> printers = m_service.describedPrinters();
     if (printers)
         chooseAmong(*printers, wanted);
-
-    Result<ReceiptRun> run = ReceiptRun::start(receiptHeaderFooter, lastReceipt);
-    if (!run)
-        return run.failure();
-    if (run->isEmpty())
-        return {};
-
     const QString notPrinted = QStringLiteral("The receipt was not printed");
     if (!printers)
         return Failure{notPrinted + unreachable(printers.error())};
@@ -71,24 +64,56 @@ Status ReceiptPrinter::PrintReceipt(SettingsTable &receiptHeaderFooter, Settings
         return Failure{QStringLiteral("The receipt was not printed: the printer \"%1\" is not installed and there "
                                       "is no default printer.")
                            .arg(wanted)};
+    return printer;
+}
 
+Status ReceiptPrinter::sendDocument(const QString &printer, const QByteArray &document,
+                                    const std::optional<escpos::Options> &escPos)
+{
     // A thermal printer gets each document as ESC/POS, so a cut falls only where a
     // document ends, and as raw data, which no filter of the printing system rewrites.
-    const std::optional<escpos::Options> escPos = escPosOptions(receiptHeaderFooter);
     const DocumentFormat format = escPos ? DocumentFormat::Raw : DocumentFormat::PlainText;
+    const QByteArray data = escPos ? escpos::document(document, *escPos) : document;
+    return m_service.printDocument(printer, QStringLiteral("Receipt"), data, format);
+}
+
+Status ReceiptPrinter::PrintReceipt(SettingsTable &receiptHeaderFooter, SettingsTable &lastReceipt)
+{
+    const Result<QString> printer = choosePrinter(receiptHeaderFooter);
+    Result<ReceiptRun> run = ReceiptRun::start(receiptHeaderFooter, lastReceipt);
+    if (!run)
+        return run.failure();
+    if (run->isEmpty())
+        return {};
+    if (!printer)
+        return printer.failure();
+
+    const std::optional<escpos::Options> escPos = escPosOptions(receiptHeaderFooter);
     int sent = 0;
     while (const std::optional<QByteArray> document = run->next()) {
-        const QByteArray data = escPos ? escpos::document(*document, *escPos) : *document;
-        const Status printed = m_service.printDocument(printer, QStringLiteral("Receipt"), data, format);
+        const Status printed = sendDocument(*printer, *document, escPos);
         if (!printed) {
-            const QString what = sent == 0 ? notPrinted
+            const QString what = sent == 0 ? QStringLiteral("The receipt was not printed")
                                            : QStringLiteral("Only %1 of %2 receipt documents were printed")
                                                  .arg(sent)
                                                  .arg(run->documentCount());
-            return Failure{what + refusalReason(printer, printed.error())};
+            return Failure{what + refusalReason(*printer, printed.error())};
         }
         ++sent;
     }
+    return {};
+}
+
+Status ReceiptPrinter::printLines(SettingsTable &receiptHeaderFooter, const QStringList &lines)
+{
+    const Result<QString> printer = choosePrinter(receiptHeaderFooter);
+    if (!printer)
+        return printer.failure();
+    QByteArray document;
+    for (const QString &line : lines)
+        document += line.toUtf8() + "\r\n";
+    if (const Status printed = sendDocument(*printer, document, escPosOptions(receiptHeaderFooter)); !printed)
+        return Failure{QStringLiteral("The totals were not printed") + refusalReason(*printer, printed.error())};
     return {};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/printerservice.h"
+#include "receipt/escpos.h"
 #include "core/result.h"
 
 #include <QString>
@@ -35,7 +36,16 @@ public:
     // was, so the receipt can be reprinted later.
     Status PrintReceipt(SettingsTable &receiptHeaderFooter, SettingsTable &lastReceipt);
 
+    // Prints `lines` as one document on the printer and in the language the receipt
+    // settings name, as PrintReceipt() does a receipt.
+    Status printLines(SettingsTable &receiptHeaderFooter, const QStringList &lines);
+
 private:
+    // Chooses the receipt printer afresh; fails with why there is none to print on.
+    Result<QString> choosePrinter(SettingsTable &receiptHeaderFooter);
+    // Sends one document in the receipt settings' printer language.
+    Status sendDocument(const QString &printer, const QByteArray &document,
+                        const std::optional<escpos::Options> &escPos);
     // Chooses the printer among `printers` that `printerName` names or describes.
     bool chooseAmong(const QList<DescribedPrinter> &printers, const QString &printerName);
     // Why a job was refused, in the clerk's words.

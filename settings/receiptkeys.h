@@ -40,6 +40,9 @@ inline const QString VoidPrefix = QStringLiteral("VoidPrefix");
 inline const QString PrinterLanguage = QStringLiteral("PrinterLanguage");
 inline const QString PrinterCodePage = QStringLiteral("PrinterCodePage");
 inline const QString CutPaper = QStringLiteral("CutPaper");
+// How many days the transaction history keeps; absent from a fresh file, absent means
+// 90, and 0 keeps nothing.
+inline const QString HistoryDays = QStringLiteral("HistoryDays");
 
 // A fresh ReceiptHeaderFooter.txt, line by line.
 inline const SettingDefaults &defaults()

@@ -250,7 +250,7 @@ void TestAccessibility::mainMenuWorksFromTheKeyboard()
     QStringList names;
     for (int i = 0; i < menu->childCount(); ++i)
         names.append(menu->child(i)->text(QAccessible::Name));
-    QCOMPARE(names, (QStringList{u"Setup"_qs, u"Return"_qs, u"Reprint Receipt"_qs, u"Void"_qs}));
+    QCOMPARE(names, (QStringList{u"Setup"_qs, u"Return"_qs, u"Reprint Receipt"_qs, u"Void"_qs, u"History"_qs}));
 }
 
 void TestAccessibility::menuItemsRunOnAltAndTheirLetter_data()
@@ -261,6 +261,7 @@ void TestAccessibility::menuItemsRunOnAltAndTheirLetter_data()
     QTest::newRow("Alt+R, Return") << Qt::Key_R << QString();
     QTest::newRow("Alt+P, Reprint Receipt") << Qt::Key_P << QString();
     QTest::newRow("Alt+V, Void") << Qt::Key_V << u"Form_Void"_qs;
+    QTest::newRow("Alt+H, History") << Qt::Key_H << u"Form_Transactions"_qs;
     QTest::newRow("Alt+X, no item") << Qt::Key_X << QString();
 }
 

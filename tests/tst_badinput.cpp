@@ -161,6 +161,8 @@ void TestBadInput::startUp()
             QVERIFY2(w.folder.read(name) == content, qPrintable(name + QStringLiteral(" was rewritten")));
     }
     QStringList present = w.folder.entries();
+    // The transaction history is the program's own, beside the files it found.
+    present.removeIf([](const QString &name) { return name.startsWith(kHistoryFile); });
     present.sort();
     QStringList expected = kAllFiles;
     expected.sort();

@@ -109,6 +109,7 @@ private slots:
     void writerKeepsOldFile_data();
     void writerKeepsOldFile();
     void recordFailureIsShownToTheClerk();
+    void historyFailureKeepsRecordAndReceipt();
     void startOnFullDiskUsesDefaults();
     void simulatorApprovesNothingWithoutItsJournal_data();
     void simulatorApprovesNothingWithoutItsJournal();
@@ -186,10 +187,40 @@ void TestFullDisk::recordFailureIsShownToTheClerk()
     disk.fill(0);
 
     session.SaveData();
-    QCOMPARE(fixture.messages.take(),
-             QStringList{kLastReceiptFile + QStringLiteral(" could not be saved: ") + kDiskFull
-                         + QStringLiteral(". The previous file is kept.")});
+    // One message; the history, on the same full disk, adds its own reason to it.
+    const QStringList shown = fixture.messages.take();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().startsWith(kLastReceiptFile + QStringLiteral(" could not be saved: ") + kDiskFull
+                                      + QStringLiteral(". The previous file is kept.")),
+             qPrintable(shown.first()));
     QCOMPARE(readFile(disk.folder().filePath(kLastReceiptFile)), before);
+}
+
+void TestFullDisk::historyFailureKeepsRecordAndReceipt()
+{
+    SmallDisk disk;
+    if (!disk.skipReason.isEmpty())
+        QSKIP(qPrintable(disk.skipReason));
+    test::SessionFixture fixture;
+    Session session(fixture.platform(), {}, disk.folder());
+    session.loadSettingsFiles();
+    QVERIFY(session.history().isOpen());
+    QVERIFY(session.loadComponent().ok());
+    fixture.component->mutableResult().Approved = true;
+    fixture.component->mutableResult().TransactionType = QStringLiteral("CreditSale");
+    fixture.component->mutableResult().TransactionId = QStringLiteral("7001");
+    // Room for the record's rewrite, not for the history's log.
+    disk.fill(2);
+
+    session.SaveData();
+    session.PrintReceipt();
+    const QStringList shown = fixture.messages.take();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().contains(kHistoryFile) && shown.first().contains(kDiskFull)
+                 && shown.first().contains(kLastReceiptFile),
+             qPrintable(shown.first()));
+    QVERIFY(readFile(disk.folder().filePath(kLastReceiptFile)).contains("SavedTransID=7001"));
+    QCOMPARE(fixture.printer.jobs.size(), 1);
 }
 
 void TestFullDisk::startOnFullDiskUsesDefaults()

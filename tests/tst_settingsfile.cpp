@@ -425,7 +425,8 @@ void TestSettingsFile::unreadableFileIsLeftAlone()
         test::restoreAccess(path);
         QCOMPARE(fixture.folder.read(file), before);
     }
-    QCOMPARE(fixture.folder.entries().size(), 4);
+    // The four files and the transaction history.
+    QCOMPARE(fixture.folder.entries().size(), 5);
 }
 
 // Nothing can be created, yet the program runs on the defaults from memory.
