@@ -13,7 +13,7 @@ set(VTL_FOLDER_ORDER
   "dialogs   vtl_dialogs         core settings platform widgets receipt"
   "app       vtl_app,vtl_commandline core settings platform widgets history receipt payment dialogs"
   "simulator vtl_simulator_core  core settings platform widgets"
-  "manual    vtl_manual          core settings app"
+  "manual    vtl_manual          core settings platform history app"
   "checker   vtl_checker         core platform"
   "fuzz      vtl_fuzzchecks      core settings simulator"
   "tests     vtl_testsupport     core settings platform widgets history receipt payment dialogs app simulator manual checker fuzz"

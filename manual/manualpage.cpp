@@ -1,6 +1,8 @@
 #include "manual/manualpage.h"
 
 #include "app/commandline.h"
+#include "history/historystore.h"
+#include "platform/folderlock.h"
 #include "settings/settingsfiles.h"
 
 #include <QStringList>
@@ -86,6 +88,12 @@ QString filesSection(const ManualFacts &facts)
     text += item(bold(kLastReceiptFile),
                  QStringLiteral("The last approved transaction, from which every receipt is printed. Created "
                                 "readable by its owner only: it holds the cardholder's name."));
+    text += item(bold(kHistoryFile),
+                 QStringLiteral("Every recorded transaction, for the Transactions window, kept for the days "
+                                "the HistoryDays setting gives. Readable by its owner only."));
+    text += item(bold(FolderLock::fileName()),
+                 QStringLiteral("Held while the program runs, so that a second program on the same folder is "
+                                "refused. Empty; it may stay after the program ends."));
     text += paragraph(QStringLiteral("The simulator keeps its journal in the same folder, under the name the "
                                      "Journal key of its setup text gives."));
     text += item(bold(facts.pluginFile),
