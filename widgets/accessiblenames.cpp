@@ -50,7 +50,10 @@ QHash<const QObject *, FaceMaker> &faceMakers()
 QAccessibleInterface *ownFace(const QString &, QObject *object)
 {
     const auto maker = faceMakers().constFind(object);
-    return maker != faceMakers().cend() ? (*maker)(static_cast<QWidget *>(object)) : nullptr;
+    // A widget being destroyed is no longer of its own class: the toolkit's own face
+    // serves it then.
+    auto *widget = qobject_cast<QWidget *>(object);
+    return widget && maker != faceMakers().cend() ? (*maker)(widget) : nullptr;
 }
 
 // The factory is installed only while a widget needs it: code in a plug-in that gave a
@@ -190,8 +193,9 @@ void makeAlert(QWidget *window, std::function<QString()> message)
 
 void readFieldAs(QLineEdit *field, std::function<QString(const QString &)> readBack)
 {
-    giveFace(field, [readBack = std::move(readBack)](QWidget *w) {
-        return new ReadBackAccessible(static_cast<QLineEdit *>(w), readBack);
+    giveFace(field, [readBack = std::move(readBack)](QWidget *w) -> QAccessibleInterface * {
+        auto *edit = qobject_cast<QLineEdit *>(w);
+        return edit ? new ReadBackAccessible(edit, readBack) : nullptr;
     });
 }
 
