@@ -336,12 +336,7 @@ void TestAccessibility::enterFlowDrawsTheFocusFrame()
 void TestAccessibility::everyCaptionIsWhole()
 {
     QFETCH(QString, window);
-    test::OpenedWindow o;
-    test::openWindow(o, window);
-    if (QTest::currentTestFailed())
-        return;
-    const QStringList cut = test::cutCaptions(o.window);
-    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u"; "_qs)));
+    test::verifyCaptionsWhole(window);
 }
 
 void TestAccessibility::captionsReadAsNames_data()

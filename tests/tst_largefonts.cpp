@@ -69,12 +69,7 @@ void TestLargeFonts::everyCaptionIsWhole()
     QFETCH(QString, window);
 
     const DesktopFont font(points);
-    test::OpenedWindow o;
-    test::openWindow(o, window);
-    if (QTest::currentTestFailed())
-        return;
-    const QStringList cut = test::cutCaptions(o.window);
-    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u"; "_qs)));
+    test::verifyCaptionsWhole(window);
 }
 
 void TestLargeFonts::windowsGrowWithTheFont_data()

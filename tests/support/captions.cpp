@@ -1,4 +1,5 @@
 #include "tests/support/captions.h"
+#include "tests/support/windowcatalog.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -6,6 +7,7 @@
 #include <QMenuBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTest>
 
 namespace vtl::test {
 
@@ -48,6 +50,16 @@ QStringList cutCaptions(QWidget *window)
             cut.append(control->objectName() + u": "_qs + how);
     }
     return cut;
+}
+
+void verifyCaptionsWhole(const QString &name)
+{
+    OpenedWindow o;
+    openWindow(o, name);
+    if (QTest::currentTestFailed())
+        return;
+    const QStringList cut = cutCaptions(o.window);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
 }
 
 } // namespace vtl::test

@@ -14,4 +14,8 @@ QString cutCaption(QWidget *control);
 // Every visible control of `window` whose caption is cut, with how, menus left out.
 QStringList cutCaptions(QWidget *window);
 
+// Opens the catalogued window `name` and fails the running test, listing how, when a
+// caption of it is cut.
+void verifyCaptionsWhole(const QString &name);
+
 } // namespace vtl::test
